@@ -2,4 +2,5 @@
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(VANTREL_TRIPLE s390x-linux-gnu)
 set(VANTREL_QEMU qemu-s390x)
+set(VANTREL_DEBIAN_ARCH s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

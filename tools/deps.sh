@@ -4,15 +4,18 @@
 #                               compilers, wine, qemu, the packaging and the
 #                               benchmark tools, the WebAssembly libraries,
 #                               Node.js, npm and Chromium for the page)
+# all adds the i386, arm64 and armhf architectures to dpkg and apt, for
+# wine's 32-bit loader and for the C libraries of the ARM packages.
 # Run it as root, or as a user who may use sudo.
 #
 # A mirror can serve a broken index for hours ("Mirror sync in progress?"):
 # a failed update is tried again, then the lists that could be fetched are
 # used, and apt-get install decides whether what is needed can be had. When
-# the i386 index of a suite is the broken one, the i386 twins of some amd64
-# libraries exist only at older versions, and wine's 32-bit packages, which
-# need both at one version, cannot be installed; then both are installed at
-# the newest version that both architectures have, and the script says which.
+# the i386 (or arm64, armhf) index of a suite is the broken one, the twins of
+# some amd64 libraries exist only at older versions there, and the packages
+# of that architecture, which need both at one version, cannot be installed;
+# then both are installed at the newest version that all architectures have,
+# and the script says which.
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev googletest man-db groff-base)
@@ -22,12 +25,31 @@ if [[ ${1:-} == all ]]; then
                qemu-user g++-i686-linux-gnu g++-s390x-linux-gnu
                g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
                dpkg-dev lintian strip-nondeterminism file unzip
+               # dpkg-shlibdeps takes the C library's versions for the ARM
+               # .debs from the libc6 of their architecture.
+               libc6:arm64 libc6:armhf
                libbenchmark-dev hyperfine time xxhash b3sum
                wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld
                chromium nodejs python3)
     # Debian's npm, unless a Node.js from elsewhere brings its own.
     command -v npm >/dev/null || packages+=(npm)
 fi
+
+# tools/wasi-run and Playwright need Node.js 20 or later, and Debian 12 has
+# 18: then npm installs Node.js 20 from its registry (the package node, into
+# /usr/local, which comes before /usr on the PATH). Run once the Debian
+# packages are there.
+newer_node() {
+    local major
+    [[ ${1:-} == all ]] || return 0
+    major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+    ((major >= 20)) && return 0
+    echo "deps: Node.js $(node --version 2>/dev/null) is older than 20: installing Node.js 20 with npm"
+    if ((EUID == 0)); then npm install --global node@20; else sudo npm install --global node@20; fi
+    hash -r
+    major=$(node -p 'process.versions.node.split(".")[0]')
+    ((major >= 20)) || { echo "deps: node is still $(node --version) on the PATH" >&2; exit 1; }
+}
 
 # Where the kernel refuses 32-bit programs, wine's 32-bit loader runs under
 # qemu-i386, which must be 8.0 or later; Debian 12 has that only in
@@ -47,6 +69,7 @@ if backports_qemu && [[ " ${missing[*]} " != *" qemu-user "* ]] &&
 fi
 if ((${#missing[@]} == 0)); then
     echo "deps: every package is installed"
+    newer_node "${1:-}"
     exit 0
 fi
 
@@ -81,12 +104,12 @@ Pin-Priority: 500
 PREFERENCES
 fi
 
-foreign=()
-if printf '%s\n' "${missing[@]}" | grep -q ':i386$'; then
-    foreign=($(printf '%s\n' "${missing[@]}" | grep ':i386$'))
-    echo "deps: adding the i386 architecture"
-    "${sudo[@]}" dpkg --add-architecture i386
-fi
+# Packages of other architectures (name:arch): each architecture is added.
+mapfile -t foreign < <(printf '%s\n' "${missing[@]}" | grep ':' || true)
+for arch in $(printf '%s\n' "${foreign[@]}" | sed 's/.*://' | sort -u); do
+    echo "deps: adding the $arch architecture"
+    "${sudo[@]}" dpkg --add-architecture "$arch"
+done
 
 # apt-get update, tried three times; lists that still fail are named and
 # left out.
@@ -101,20 +124,31 @@ update_lists() {
     sed -n 's/^[EW]: Failed to fetch \([^ ]*\).*/  \1/p' "$scratch/update.log"
 }
 
-# An apt preferences file that pins every package that the i386 packages
-# need, and whose amd64 and i386 candidates differ, at the newest version
-# that both architectures have. Empty when there is none.
+# An apt preferences file that pins every package that the packages of
+# other architectures need, and whose candidates differ between the native
+# architecture and one of those, at the newest version that all of them
+# have. Binaries of one source often need each other at one version
+# (libssl-dev needs libssl3 at its own), so each pin holds for every binary
+# of the package's source. Empty when there is none.
 common_version_pins() {
-    local native names
+    local native names arches name version source
     native=$(dpkg --print-architecture)
+    arches=$(printf '%s\n' "$@" | sed 's/.*://' | sort -u)
     names=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
-        --no-replaces --no-enhances "$@" | grep -v -e '^ ' -e '^<' | sed 's/:i386$//' | sort -u)
+        --no-replaces --no-enhances "$@" | grep -v -e '^ ' -e '^<' | sed 's/:[a-z0-9]*$//' | sort -u)
     # shellcheck disable=SC2046
-    apt-cache policy $(for name in $names; do echo "$name:$native" "$name:i386"; done) | awk '
+    apt-cache policy $(for name in $names; do
+        echo "$name:$native"
+        for arch in $arches; do echo "$name:$arch"; done
+    done) | awk -v native="$native" '
         /^[^ ]/ {
             name = $0; sub(/:$/, "", name)
-            arch = name ~ /:i386$/ ? "i386" : "native"; sub(/:[a-z0-9]+$/, "", name)
-            names[name] = 1; next
+            arch = "native"
+            if (match(name, /:[a-z0-9]+$/)) {
+                if (substr(name, RSTART + 1) != native) arch = substr(name, RSTART + 1)
+                name = substr(name, 1, RSTART - 1)
+            }
+            names[name] = 1; arches[arch] = 1; next
         }
         /^  Candidate:/ { candidate[name, arch] = $2; next }
         /^ (\*\*\*|   ) [^ ]+ [0-9]+$/ {
@@ -125,16 +159,34 @@ common_version_pins() {
         }
         END {
             for (name in names) {
-                a = candidate[name, "native"]; b = candidate[name, "i386"]
-                if (a == b || a == "" || b == "" || a == "(none)" || b == "(none)") continue
+                a = candidate[name, "native"]
+                if (a == "" || a == "(none)") continue
+                # The architectures that have the package at all, and
+                # whether any has another candidate than the native one.
+                split("", present); skew = 0
+                for (arch in arches) {
+                    b = candidate[name, arch]
+                    if (arch == "native" || b == "" || b == "(none)") continue
+                    present[arch] = 1
+                    if (b != a) skew = 1
+                }
+                if (!skew) continue
                 n = split(newest_first[name], versions, " ")
-                for (i = 1; i <= n; i++)
-                    if (has[name, "i386", versions[i]]) {
-                        printf "Package: %s\nPin: version %s\nPin-Priority: 1001\n\n", name, versions[i]
+                for (i = 1; i <= n; i++) {
+                    everywhere = 1
+                    for (arch in present) if (!has[name, arch, versions[i]]) everywhere = 0
+                    if (everywhere) {
+                        print name, versions[i]
                         break
                     }
+                }
             }
-        }'
+        }' | while read -r name version; do
+        source=$(apt-cache show "$name=$version" | sed -n 's/^Source: \([^ ]*\).*/\1/p' | head -n 1)
+        echo "${source:-$name} $version"
+    done | sort -u | while read -r source version; do
+        printf 'Package: src:%s\nPin: version %s\nPin-Priority: 1001\n\n' "$source" "$version"
+    done
 }
 
 install() {
@@ -143,11 +195,15 @@ install() {
 
 update_lists
 echo "deps: installing ${missing[*]}"
-install "${missing[@]}" && exit 0
+if install "${missing[@]}"; then
+    newer_node "${1:-}"
+    exit 0
+fi
 ((${#foreign[@]} > 0)) || exit 1
 common_version_pins "${foreign[@]}" >"$scratch/pins"
 [[ -s $scratch/pins ]] || exit 1
-echo "deps: the i386 packages cannot be had at the versions of their amd64 twins;" \
-    "installing both at a version that both architectures have:"
+echo "deps: the ${foreign[*]} packages cannot be had at the versions of their native twins;" \
+    "installing these sources' packages at a version that every architecture has:"
 awk '/^Package:/ { name = $2 } /^Pin:/ { print "  " name " " $3 }' "$scratch/pins"
 install --allow-downgrades -o Dir::Etc::Preferences="$scratch/pins" "${missing[@]}"
+newer_node "${1:-}"
