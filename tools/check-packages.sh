@@ -158,9 +158,9 @@ done
 web_zip=$(echo "$dir"/vantrel-*-web.zip)
 top=$(basename "$web_zip" .zip)
 contents=$(unzip -Z1 "$web_zip" | sort)
-expected=$(printf "$top/%s\n" LICENSE compare.js comparison-view.js file-slices.js index.html \
-    listing-runs.js listing-text.js listing-view.js main.js reader.js save.js style.css sw.js tool.js \
-    vantrel.wasm wasi.js words.js worker.js | sort)
+expected=$(printf "$top/%s\n" LICENSE align.js compare.js comparison-view.js file-slices.js index.html \
+    listing-runs.js listing-text.js listing-view.js main.js place-runs.js read-paste.js reader.js save.js \
+    start-shift.js style.css sw.js tool.js vantrel.wasm wasi.js words.js worker.js | sort)
 [[ $contents == "$expected" ]] || {
     echo "$web_zip holds: $contents"
     exit 1

@@ -1,215 +1,301 @@
-// Compares the tool's listing with one the user pasted, as people paste a
-// printout: with page headers and blank lines between its pages, one page
-// of a long listing alone, or a listing made at another start address.
-// Plain logic over values as numbers; the page and the worker supply the
+// Compares a pasted listing with the tool's, run by run: each run of pasted
+// lines placed in the listing (place-runs.js) is aligned with its listing
+// lines (align.js), and what the alignment finds is told as people slip:
+// a value that differs, left out or put in, read as something else; a line
+// left out, typed twice or typed out of order; pasted lines that belong
+// nowhere in the listing. Plain logic over values; the worker supplies the
 // listing's lines, made by the tool itself.
+import { LINE_GAP, alignLines, alignValues } from './align.js';
 import { groupAt } from './listing-text.js';
+import { SLIP_LINES, chainRuns, createPlaceFinder, placedAtStart } from './place-runs.js';
+import { UNREADABLE, isEmpty, looksLikeListing, pastedValues, readPaste } from './read-paste.js';
+import { isShiftShown, otherStartAddress } from './start-shift.js';
 
 const CHECKSUM_MASK = 0xfff;
-const VALUE = /^[0-9A-Fa-f]{3}$/;
-// A token that could be a value typed wrong (8O1): three letters or digits.
-const VALUE_SHAPED = /^[0-9A-Za-z]{3}$/;
-// Stands for a pasted token that is not a value.
-export const UNREADABLE = -1;
+// The page lists this many differences at most, and counts the rest.
+export const LISTED_DIFFERENCES = 1000;
+// Listing lines a run's alignment may use beyond its pasted lines, for
+// lines left out near its ends.
+const MARGIN = SLIP_LINES;
+// How far from its placed lines a run's other pasted lines are looked for.
+const REACH = 4096;
 
-// The pasted text as lines of values. A value is three hex digits in either
-// case. A line of values holds more values than other tokens, or values and
-// only tokens shaped like them (8O1); any other line (a blank line, a page
-// header or number, "Page 100", a title with a word that is also a value) is
-// skipped and counted. A token of a line of values that is not a value (8O1,
-// DEAR) stays in its place as unreadable, never read as a value. Blank lines at the very end are no lines at all: a trailing line
-// end, or the empty line that ends a whole number of blocks.
-function isValueLine(tokens) {
-    const values = tokens.filter((token) => token.value !== UNREADABLE).length;
-    return 2 * values > tokens.length ||
-        (values > 0 && tokens.every((token) => token.value !== UNREADABLE || VALUE_SHAPED.test(token.text)));
-}
-
-export function parsePaste(text) {
-    const lines = text.split(/\r\n|\r|\n/);
-    while (lines.length > 0 && lines[lines.length - 1].trim() === '')
-        lines.pop();
-    const valueLines = [];
-    let skipped = 0;
-    let nonBlank = 0;
-    lines.forEach((line, i) => {
-        const tokens = line.split(/\s+/).filter(Boolean).map((text) =>
-            ({ text, value: VALUE.test(text) ? parseInt(text, 16) : UNREADABLE }));
-        if (tokens.length > 0)
-            nonBlank++;
-        if (isValueLine(tokens))
-            valueLines.push({ pasteLine: i + 1, tokens });
-        else
-            skipped++;
-    });
-    return { valueLines, skipped, nonBlank };
-}
-
-// Nothing pasted; or text of which fewer than half of the non-blank lines
-// hold values, which is no listing. A line of prose with a word that is
-// also a value (BAD, FED) holds no values in this sense: mostly they must be.
-export const isEmpty = (paste) => paste.nonBlank === 0;
-export function looksLikeListing(paste) {
-    const holdingValues = paste.valueLines.filter(({ tokens }) =>
-        2 * tokens.filter((token) => token.value !== UNREADABLE).length >= tokens.length);
-    return 2 * holdingValues.length >= paste.nonBlank;
-}
-
-// The values of each pasted value line, UNREADABLE where a token is not one.
-export const pastedValues = (paste) => paste.valueLines.map(({ tokens }) => tokens.map((t) => t.value));
-
-// Two lines have the same shape when their values stand alike to their
-// first value, modulo 0x1000: lines of the same bytes listed at any two
-// start addresses do. The shift is then what the second adds to the first.
-function sameShape(a, b, count) {
-    if (a.length !== count || b.length < count)
-        return false;
-    for (let k = 1; k < count; k++) {
-        if (a[k] === UNREADABLE || ((a[k] - a[0] - b[k] + b[0]) & CHECKSUM_MASK) !== 0)
-            return false;
+// The runs (from chainRuns) as plans of which pasted lines each covers and
+// which listing lines its alignment needs: { anchors, shift, start, end,
+// window: [first, last] }. Pasted lines between two runs are split between
+// them later, when their values are at hand. No run placed: the whole paste
+// is aligned with the listing's first lines, where only lines that are
+// more alike than not pair.
+export function planRuns(runs, pastedCount, listingLines) {
+    if (runs.length === 0) {
+        return [{ anchors: [], shift: 0, start: 0, end: pastedCount - 1,
+                  window: [1, Math.min(listingLines, pastedCount + MARGIN)] }];
     }
-    return a[0] !== UNREADABLE;
-}
-
-function shapeHash(values, count) {
-    let hash = count;
-    for (let k = 1; k < count; k++)
-        hash = Math.imul(hash ^ ((values[k] - values[0]) & CHECKSUM_MASK), 0x9e3779b1);
-    return hash;
-}
-
-const shiftOf = (pasted, listed) => (pasted[0] - listed[0]) & CHECKSUM_MASK;
-
-// Whether the pasted lines fit at line 1: more than half of them have the
-// shape of the listing line they stand beside, all with one shift.
-// `listed`: the values of the listing's first lines.
-export function fitsAtLineOne(listed, pasted) {
-    const shifts = new Map();
-    for (let i = 0; i < Math.min(listed.length, pasted.length); i++) {
-        if (sameShape(pasted[i], listed[i], listed[i].length)) {
-            const shift = shiftOf(pasted[i], listed[i]);
-            shifts.set(shift, (shifts.get(shift) ?? 0) + 1);
-        }
-    }
-    return 2 * Math.max(0, ...shifts.values()) > pasted.length;
-}
-
-// Which of two places the pasted lines fit better: more lines that match,
-// then the listing's own start address, then the earlier line.
-const better = (a, b) => b === null || a.votes > b.votes ||
-    (a.votes === b.votes && ((a.shift === 0) > (b.shift === 0) ||
-                             ((a.shift === 0) === (b.shift === 0) && a.from < b.from)));
-
-// Finds where the pasted lines fit best in a listing that is read once, line
-// by line, and never held: each listing line of the same shape as a pasted
-// line votes for the place that puts them side by side, with their shift.
-// Of pasted lines of one shape only the first votes, so that a run of equal
-// lines (a block of zero bytes) costs one vote a line, not one per pair.
-// The votes for one place all come within as many listing lines as were
-// pasted, so places further back are settled and let go as the pass goes.
-export function createPlacer(pasted) {
-    const count = pasted.length;
-    const byShape = new Map();
-    pasted.forEach((values, i) => {
-        if (values.includes(UNREADABLE))
-            return;
-        const hash = shapeHash(values, values.length);
-        const firsts = byShape.get(hash) ?? [];
-        if (!firsts.some((j) => sameShape(pasted[j], values, values.length)))
-            byShape.set(hash, [...firsts, i]);
+    return runs.map((anchors, r) => {
+        const start = r === 0 ? 0 : runs[r - 1][runs[r - 1].length - 1].line + 1;
+        const end = r === runs.length - 1 ? pastedCount - 1 : runs[r + 1][0].line - 1;
+        const [first, last] = [anchors[0], anchors[anchors.length - 1]];
+        const before = Math.min(REACH, first.line - start);
+        const after = Math.min(REACH, end - last.line);
+        return { anchors, shift: first.place.shift, start, end,
+                 window: [Math.max(1, first.place.line - before - MARGIN),
+                          Math.min(listingLines, last.place.line + after + MARGIN)] };
     });
-    const votes = new Map();
-    const settleEvery = Math.max(count, 4096);
-    let line = 0;
-    let best = null;
-    const settle = (before) => {
-        for (const [key, votesHere] of votes) {
-            const place = { from: Math.floor(key / 0x1000) - count, shift: key % 0x1000, votes: votesHere };
-            if (place.from + count <= before) {
-                if (better(place, best))
-                    best = place;
-                votes.delete(key);
-            }
+}
+
+// What pasted line x costs as line `line` of the listing, at most a gap.
+function lineCost(tokens, values, shift) {
+    return values === undefined ? LINE_GAP : Math.min(LINE_GAP, alignValues(tokens, values, shift, LINE_GAP).cost);
+}
+
+// Splits the pasted lines between two runs where the lines before fit the
+// first run's place best and those after the second's.
+function splitBetween(a, b, tokensOf, valuesOf) {
+    const [lastA, firstB] = [a.anchors[a.anchors.length - 1], b.anchors[0]];
+    const costA = (x) => lineCost(tokensOf(x), valuesOf(lastA.place.line + x - lastA.line), a.shift);
+    const costB = (x) => lineCost(tokensOf(x), valuesOf(firstB.place.line - (firstB.line - x)), b.shift);
+    let split = lastA.line + 1;
+    let cost = 0;
+    for (let x = lastA.line + 1; x < firstB.line; x++)
+        cost += costB(x);
+    let best = cost;
+    for (let x = lastA.line + 1; x < firstB.line; x++) {
+        cost += costA(x) - costB(x);
+        if (cost < best)
+            [best, split] = [cost, x + 1];
+    }
+    a.end = split - 1;
+    b.start = split;
+}
+
+// A run's steps, in order: { pasted, listed } with a pasted line's index
+// and a listing line's number, either null when unpaired. Between placed
+// lines both sides are aligned whole; before the first and after the last,
+// listing lines beyond the pasted ones are let go.
+function alignRun(plan, shift, tokensOf, valuesOf) {
+    const steps = [];
+    const align = (pastedFrom, pastedTo, listedFrom, listedTo, ends) => {
+        const pasted = [];
+        const listed = [];
+        for (let x = pastedFrom; x < pastedTo; x++)
+            pasted.push(tokensOf(x));
+        for (let line = listedFrom; line < listedTo; line++)
+            listed.push(valuesOf(line));
+        for (const step of alignLines(pasted, listed, shift, ends)) {
+            if (!step.free)
+                steps.push({ pasted: step.pasted === null ? null : pastedFrom + step.pasted,
+                             listed: step.listed === null ? null : listedFrom + step.listed });
         }
     };
-    return {
-        // The next listing line's `count` values, `values` from index 0.
-        add(values, valuesCount) {
-            line++;
-            for (const i of byShape.get(shapeHash(values, valuesCount)) ?? []) {
-                if (sameShape(pasted[i], values, valuesCount)) {
-                    const key = (line - i + count) * 0x1000 + shiftOf(pasted[i], values);
-                    votes.set(key, (votes.get(key) ?? 0) + 1);
-                }
-            }
-            if (line % settleEvery === 0)
-                settle(line);
-        },
-        // The best place, { from, shift, votes }, or null when no line matched.
-        best() {
-            settle(Infinity);
-            return best;
-        },
-    };
+    const [windowFirst, windowLast] = plan.window;
+    if (plan.anchors.length === 0) {
+        align(plan.start, plan.end + 1, windowFirst, windowLast + 1, { freeStart: true, freeEnd: true });
+        return steps;
+    }
+    const first = plan.anchors[0];
+    align(plan.start, first.line, Math.max(windowFirst, first.place.line - (first.line - plan.start) - MARGIN),
+          first.place.line, { freeStart: true });
+    plan.anchors.forEach((anchor, k) => {
+        steps.push({ pasted: anchor.line, listed: anchor.place.line });
+        const next = plan.anchors[k + 1];
+        if (next !== undefined)
+            align(anchor.line + 1, next.line, anchor.place.line + 1, next.place.line, {});
+    });
+    const last = plan.anchors[plan.anchors.length - 1];
+    align(last.line + 1, plan.end + 1, last.place.line + 1,
+          Math.min(windowLast, last.place.line + (plan.end - last.line) + MARGIN) + 1, { freeEnd: true });
+    return steps;
 }
 
-// Compares the pasted value lines with the listing, the first of them beside
-// listing line `from` (which may lie before line 1 when the paste begins
-// with lines the listing lacks). `listed` holds the values of the listing's
-// lines from line max(1, from) on, as far as the paste reaches; the listing
-// has `listingLines` lines of values.
-export function compareAt({ paste, from, listed, listingLines, startAddress }) {
-    const first = Math.max(1, from);
-    const groups = [];
-    const unreadable = [];
-    const extra = { before: [], after: [] };
-    const shifts = new Map();
-    let pairs = 0;
-    paste.valueLines.forEach(({ pasteLine, tokens }, i) => {
-        const line = from + i;
-        if (line < 1 || line > listingLines) {
-            extra[line < 1 ? 'before' : 'after'].push(pasteLine);
-            return;
+// How many values of the paired lines agree with the listing at `shift`,
+// and how many were compared.
+function agreement(steps, shift, tokensOf, valuesOf) {
+    let agreeing = 0;
+    let compared = 0;
+    for (const { pasted, listed } of steps) {
+        if (pasted === null || listed === null)
+            continue;
+        const [tokens, values] = [tokensOf(pasted), valuesOf(listed)];
+        for (const pair of alignValues(tokens, values, shift).pairs) {
+            if (pair.token !== null && pair.listed !== null) {
+                compared++;
+                agreeing += tokens[pair.token].value === ((values[pair.listed] + shift) & CHECKSUM_MASK) ? 1 : 0;
+            }
         }
-        const values = listed[line - first];
-        for (let k = 0; k < Math.max(values.length, tokens.length); k++) {
-            const where = { ...groupAt(line, k + 1, startAddress), pasteLine };
-            const listedValue = values[k] ?? null;
-            const token = tokens[k];
-            if (token?.value === UNREADABLE) {
-                unreadable.push({ ...where, text: token.text, listed: listedValue });
+    }
+    return { agreeing, compared };
+}
+
+const sameLine = (tokens, values, shift) => tokens.length === values.length &&
+    tokens.every((token, k) => token.value === ((values[k] + shift) & CHECKSUM_MASK));
+
+// Everything one run tells, added to `found`.
+function tellRun(plan, shift, steps, context, found) {
+    const { tokensOf, valuesOf, pasteLineOf, listingLines } = context;
+    const paired = steps.filter((s) => s.pasted !== null && s.listed !== null);
+    if (paired.length === 0) {
+        found.unplaced.push(...steps.filter((s) => s.pasted !== null).map((s) => pasteLineOf(s.pasted)));
+        return;
+    }
+    const firstPaired = steps.indexOf(paired[0]);
+    const lastPaired = steps.indexOf(paired[paired.length - 1]);
+    const leading = steps.slice(0, firstPaired).filter((s) => s.pasted !== null);
+    const trailing = steps.slice(lastPaired + 1).filter((s) => s.pasted !== null);
+    (paired[0].listed - leading.length < 1 ? found.before : found.unplaced)
+        .push(...leading.map((s) => pasteLineOf(s.pasted)));
+    (paired[paired.length - 1].listed + trailing.length > listingLines ? found.after : found.unplaced)
+        .push(...trailing.map((s) => pasteLineOf(s.pasted)));
+    const inner = steps.slice(firstPaired, lastPaired + 1);
+    const missing = new Set(inner.filter((s) => s.pasted === null).map((s) => s.listed));
+    const pairedLines = new Set(paired.map((s) => s.listed));
+    for (const step of inner) {
+        if (step.pasted !== null && step.listed !== null)
+            tellLine(step, shift, context, found);
+        if (step.pasted === null || step.listed !== null)
+            continue;
+        // A pasted line that is a listing line of this run, in full.
+        const tokens = tokensOf(step.pasted);
+        const pasteLine = pasteLineOf(step.pasted);
+        const twin = [...missing, ...pairedLines].find((line) => sameLine(tokens, valuesOf(line), shift));
+        if (missing.has(twin)) {
+            missing.delete(twin);
+            found.moved.push({ line: twin, pasteLine });
+        } else if (twin !== undefined) {
+            found.repeated.push({ line: twin, pasteLine });
+        } else {
+            found.unplaced.push(pasteLine);
+        }
+    }
+    found.missing.push(...[...missing].map((line) => ({ line })));
+    const lines = inner.filter((s) => s.listed !== null).map((s) => s.listed);
+    found.runs.push({ first: Math.min(...lines), last: Math.max(...lines), pasteLine: pasteLineOf(paired[0].pasted) });
+}
+
+// The values of one paired line: each that differs, is left out, is put in,
+// cannot be read, or matches only once read as a misread letter.
+function tellLine({ pasted, listed: line }, shift, context, found) {
+    const { tokensOf, valuesOf, pasteLineOf, startAddress } = context;
+    const [tokens, values] = [tokensOf(pasted), valuesOf(line)];
+    const where = (place, token) => ({ ...groupAt(line, place, startAddress), pasteLine: pasteLineOf(pasted), token });
+    let place = 0;
+    for (const pair of alignValues(tokens, values, shift).pairs) {
+        const token = pair.token === null ? null : tokens[pair.token];
+        const listed = pair.listed === null ? null : values[pair.listed];
+        if (pair.listed !== null)
+            place++;
+        if (token !== null && listed !== null && token.value !== UNREADABLE) {
+            found.shifts[(token.value - listed) & CHECKSUM_MASK]++;
+            found.compared++;
+            if (token.value === listed) {
+                if (token.read)
+                    found.checks.push({ ...where(place, pair.token), listed, text: token.text });
                 continue;
             }
-            const expected = token?.value ?? null;
-            if (listedValue !== null && expected !== null) {
-                pairs++;
-                const shift = (expected - listedValue) & CHECKSUM_MASK;
-                shifts.set(shift, (shifts.get(shift) ?? 0) + 1);
-            }
-            if (listedValue !== expected)
-                groups.push({ ...where, listed: listedValue, expected });
         }
-    });
-    const last = Math.min(listingLines, from + paste.valueLines.length - 1);
+        // A value put in stands before the next listed one.
+        const at = where(pair.listed === null ? place + 1 : place, pair.token);
+        if (token?.value === UNREADABLE)
+            found.unreadable.push({ ...at, text: token.text, listed });
+        else
+            found.groups.push({ ...at, listed, expected: token?.value ?? null, ...(token?.read ? { text: token.text } : {}) });
+    }
+}
+
+// Compares the pasted lines (`paste` from readPaste) with the listing, as
+// placed by `plans` (from planRuns). valuesOf(line) gives the values of
+// listing line `line` (from 1) within the plans' windows; the listing has
+// `listingLines` lines of values.
+export function compareRuns({ paste, plans, valuesOf, listingLines, startAddress }) {
+    const tokensOf = (x) => paste.valueLines[x].tokens;
+    const pasteLineOf = (x) => paste.valueLines[x].pasteLine;
+    for (let r = 1; r < plans.length; r++)
+        splitBetween(plans[r - 1], plans[r], tokensOf, valuesOf);
+    const context = { tokensOf, valuesOf, pasteLineOf, listingLines, startAddress };
+    const found = { runs: [], groups: [], unreadable: [], checks: [], missing: [], repeated: [], moved: [],
+                    before: [], after: [], unplaced: [], shifts: new Uint32Array(CHECKSUM_MASK + 1), compared: 0 };
+    for (const plan of plans) {
+        let shift = plan.shift;
+        let steps = alignRun(plan, shift, tokensOf, valuesOf);
+        const { agreeing, compared } = agreement(steps, shift, tokensOf, valuesOf);
+        if (shift !== 0 && !isShiftShown(agreeing, compared)) {
+            shift = 0;
+            steps = alignRun(plan, shift, tokensOf, valuesOf);
+        }
+        tellRun(plan, shift, steps, context, found);
+    }
+    return outcome(found, startAddress);
+}
+
+function outcome(found, startAddress) {
+    const byPlace = (a, b) => a.line - b.line || a.place - b.place;
+    const slips = found.missing.length + found.repeated.length + found.moved.length + found.before.length +
+        found.after.length + found.unplaced.length;
+    const differs = found.groups.length + found.unreadable.length + slips > 0;
+    const runs = found.runs.sort((a, b) => a.pasteLine - b.pasteLine);
+    const first = runs.length === 0 ? 1 : runs[0].first;
     return {
-        verdict: groups.length + unreadable.length + extra.before.length + extra.after.length === 0
-            ? 'match' : 'differ',
-        first,
-        last,
-        groups,
-        unreadable,
-        extra,
-        fitsAddress: otherStartAddress(shifts, pairs, startAddress),
+        verdict: differs ? 'differ' : found.checks.length > 0 ? 'check' : 'match',
+        runs: runs.map(({ first: f, last }) => ({ first: f, last })),
+        fromLine: first - found.before.length,
+        groups: found.groups.sort(byPlace),
+        unreadable: found.unreadable.sort(byPlace),
+        checks: found.checks.sort(byPlace),
+        missing: found.missing.sort((a, b) => a.line - b.line),
+        repeated: found.repeated,
+        moved: found.moved,
+        extra: { before: found.before.sort((a, b) => a - b), after: found.after.sort((a, b) => a - b) },
+        unplaced: found.unplaced.sort((a, b) => a - b),
+        fitsAddress: otherStartAddress(found.shifts, found.compared, startAddress),
     };
 }
 
-// When most values differ from the listing by one and the same amount, the
-// paste was made at a start address that much further on. Every address
-// with the same low 12 bits gives the same listing; the lowest is named.
-function otherStartAddress(shifts, pairs, startAddress) {
-    for (const [shift, count] of shifts) {
-        if (shift !== 0 && 2 * count > pairs)
-            return (startAddress + shift) & CHECKSUM_MASK;
+// Reads the pasted `text` and compares it with a listing of `listingLines`
+// lines made from `startAddress`, or only reads it while there is none
+// (listing null). The listing is never held: listing.linesFrom(first, last)
+// resolves with the values of those lines, listing.passOver(add) calls
+// add(values, count) for every line and resolves with false when stopped.
+// Resolves with { reading, skipped, nonBlank, outcome }: reading is 'empty',
+// 'not-a-listing' or 'listing'; outcome, the comparison's, or
+// { cancelled: true }.
+export async function comparePaste(text, listing) {
+    const paste = readPaste(text);
+    const reading = isEmpty(paste) ? 'empty' : looksLikeListing(paste) ? 'listing' : 'not-a-listing';
+    const read = { reading, skipped: paste.skipped, nonBlank: paste.nonBlank };
+    if (reading !== 'listing' || listing === null)
+        return read;
+    const pasted = pastedValues(paste);
+    const { listingLines, startAddress } = listing;
+    // A whole listing, or its first pages, is placed among its first lines,
+    // with no pass over all of it.
+    const startLines = await listing.linesFrom(1, Math.min(listingLines, pasted.length + MARGIN));
+    let finder = createPlaceFinder(pasted);
+    startLines.forEach((values) => finder.add(values, values.length));
+    let runs = chainRuns(finder.places());
+    if (startLines.length < listingLines && !placedAtStart(runs, pasted.length)) {
+        finder = createPlaceFinder(pasted);
+        if (!(await listing.passOver(finder.add)))
+            return { cancelled: true };
+        runs = chainRuns(finder.places());
     }
-    return null;
+    const plans = planRuns(runs, pasted.length, listingLines);
+    const lines = new Map();
+    for (const [first, last] of mergedWindows(plans))
+        (await listing.linesFrom(first, last)).forEach((values, k) => lines.set(first + k, values));
+    return { ...read, outcome: compareRuns({ paste, plans, valuesOf: (line) => lines.get(line), listingLines,
+                                               startAddress }) };
+}
+
+// The plans' windows, overlapping ones merged, in order.
+function mergedWindows(plans) {
+    const windows = plans.map((plan) => [...plan.window]).filter(([first, last]) => first <= last)
+        .sort((a, b) => a[0] - b[0]);
+    const merged = [];
+    for (const window of windows) {
+        const last = merged[merged.length - 1];
+        if (last !== undefined && window[0] <= last[1] + 1)
+            last[1] = Math.max(last[1], window[1]);
+        else
+            merged.push(window);
+    }
+    return merged;
 }

@@ -9,6 +9,9 @@ export const GROUP_BYTES = 8;
 export const GROUPS_PER_LINE = 16;
 export const VALUE_CHARS = 4;
 export const LINE_CHARS = GROUPS_PER_LINE * VALUE_CHARS + 1;
+// Of a long listing the page shows this many first and last lines, and as
+// many of those a comparison looked at.
+export const SHOWN_LINES = 1000;
 
 const VALUE_LINE = /^(?:[0-9A-F]{3} ){1,16}$/;
 const NEWLINE = 10;

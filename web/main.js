@@ -1,18 +1,14 @@
 // The page: chooses the file and the start address, has the tool list it
 // (tool.js), shows the listing (listing-view.js), saves or copies it
-// (save.js) and compares it with a pasted listing (compare.js,
+// (save.js) and compares it with a pasted listing (in the worker, shown by
 // comparison-view.js).
-import { compareAt, isEmpty, looksLikeListing, parsePaste, pastedValues } from './compare.js';
 import { createComparisonView } from './comparison-view.js';
-import { BLOCK_BYTES, LINE_CHARS, lineValues, splitLines } from './listing-text.js';
+import { LINE_CHARS, SHOWN_LINES, splitLines } from './listing-text.js';
 import { createListingView } from './listing-view.js';
 import { COPY_LIMIT, copyListing, saveListing } from './save.js';
 import { startTool } from './tool.js';
 import { count, hex8, size } from './words.js';
 
-// A listing longer than the worker keeps whole is shown as this many first
-// and last lines, and the lines a comparison looks at.
-const SHOWN_LINES = 1000;
 const COMPARE_DELAY_MS = 250;
 
 const $ = (id) => document.getElementById(id);
@@ -26,7 +22,7 @@ const page = {
 const listingView = createListingView(page.listing);
 const comparisonView = createComparisonView({
     comparison: $('comparison'), offer: $('offer'), differences: $('differences'),
-    lineDifferences: $('line-differences'),
+    lineDifferences: $('line-differences'), onShow: (line, place) => listingView.reveal(line, place),
 });
 
 let chosen = null; // the File
@@ -158,65 +154,48 @@ function show(run) {
 // The job fields that make the listing again, or any part of it.
 const listingJob = () => ({ file: listing.file, startAddress: listing.startAddress });
 
+// Reads the pasted text and compares it with the listing, in the worker: a
+// paste of 20,000 lines takes longer than the page's thread may be held.
 async function compare() {
     const number = ++comparing;
     stop('compare');
-    const paste = parsePaste(page.expected.value);
     listingView.unmark();
-    if (isEmpty(paste))
+    const text = page.expected.value;
+    const run = listing?.status === 0 ? listing : null;
+    if (text.trim() === '')
         return comparisonView.empty();
-    if (!looksLikeListing(paste))
-        return comparisonView.notAListing(paste);
-    if (listing === null) {
-        return page.listing.dataset.state === 'running' ? comparisonView.busy('The comparison follows the listing.')
-            : comparisonView.empty('The comparison starts once a file is listed.');
-    }
-    if (listing.status !== 0)
-        return comparisonView.empty('The file could not be listed to its end; there is nothing to compare with.');
-    const run = listing;
+    if (run === null && page.listing.dataset.state === 'running')
+        return comparisonView.busy('The comparison follows the listing.');
     comparisonView.busy();
     try {
-        const place = await withProgress('compare', 'Finding the pasted lines in the listing', run.file.size,
-                                         (runJob) => runJob('place', { ...listingJob(), pasted: pastedValues(paste),
-                                                                       listingLines: run.lines }));
-        if (place.cancelled || number !== comparing || run !== listing)
+        const fields = run === null ? { text } : { ...listingJob(), text, listingLines: run.lines };
+        const result = await withProgress('compare', 'Comparing with the listing', run?.file.size ?? 0,
+                                          (runJob) => runJob('compare', fields));
+        if (result.cancelled || number !== comparing || run !== (listing?.status === 0 ? listing : null))
             return;
-        const lines = splitLines(place.text).slice(0, Math.max(0, run.lines - place.first + 1));
-        const outcome = compareAt({ paste, from: place.from, listed: lines.map(lineValues),
-                                    listingLines: run.lines, startAddress: run.startAddress });
-        const bytesAt = await fileBytes(run.file, outcome.first, outcome.last);
-        if (number === comparing)
-            showComparison(outcome, { paste, from: place.from, lines, first: place.first, run, bytesAt });
+        if (result.reading === 'empty')
+            return comparisonView.empty();
+        if (result.reading === 'not-a-listing')
+            return comparisonView.notAListing(result);
+        if (run === null) {
+            return comparisonView.empty(listing === null ? 'The comparison starts once a file is listed.'
+                : 'The file could not be listed to its end; there is nothing to compare with.');
+        }
+        showComparison(result, run);
     } catch (error) {
         if (number === comparing)
             comparisonView.empty(`The comparison could not be made: ${error.message}`);
     }
 }
 
-function showComparison(outcome, { paste, from, lines, first, run, bytesAt }) {
-    comparisonView.show(outcome, { paste, from, listingLines: run.lines, bytesAt });
-    listingView.showAlso(comparedLines(first, lines, outcome));
+function showComparison({ outcome, shown, skipped }, run) {
+    comparisonView.show(outcome, { skipped, listingLines: run.lines });
+    listingView.showAlso(new Map(shown));
     // At another start address every value differs: nothing to mark.
-    if (outcome.fitsAddress === null)
-        listingView.mark(outcome.groups);
-}
-
-// The lines a comparison looked at, to show beside the first and last
-// lines: all of them, or of a long paste those that differ.
-function comparedLines(first, lines, outcome) {
-    const numbered = lines.map((text, i) => [first + i, text]);
-    if (lines.length <= SHOWN_LINES)
-        return new Map(numbered);
-    const differing = new Set(outcome.groups.slice(0, SHOWN_LINES).map((group) => group.line));
-    return new Map(numbered.filter(([number]) => differing.has(number)));
-}
-
-// The file's bytes of lines first to last, for telling each differing group's.
-async function fileBytes(file, first, last) {
-    const from = BLOCK_BYTES * (first - 1);
-    const bytes = last >= first
-        ? new Uint8Array(await file.slice(from, BLOCK_BYTES * last).arrayBuffer()) : new Uint8Array(0);
-    return (offset) => bytes.subarray(Math.max(0, offset - from), Math.max(0, offset - from + 8));
+    if (outcome.fitsAddress === null) {
+        listingView.mark(outcome);
+        listingView.showFirstMark();
+    }
 }
 
 async function save() {
@@ -289,8 +268,19 @@ page.expected.addEventListener('input', () => {
     comparisonView.busy();
     compareTimer = setTimeout(compare, COMPARE_DELAY_MS);
 });
-// Files dropped anywhere are listed; text dropped into the compare box goes
-// into it, as the browser does by itself.
+// A text file dropped on the compare box fills it, as dropped text does by
+// itself; any other file dropped anywhere is listed.
+const isText = (file) => file.type.startsWith('text/') || /\.(txt|lst|asc)$/i.test(file.name);
+
+async function fillCompareBox(file) {
+    try {
+        page.expected.value = await file.text();
+        page.expected.dispatchEvent(new Event('input'));
+    } catch (error) {
+        comparisonView.empty(`${file.name} could not be read: ${error.message}`);
+    }
+}
+
 document.addEventListener('dragover', (event) => {
     if (!carriesFiles(event))
         return;
@@ -303,11 +293,14 @@ document.addEventListener('drop', (event) => {
     if (!carriesFiles(event))
         return;
     event.preventDefault();
-    if (event.dataTransfer.files.length === 0)
+    const [file] = event.dataTransfer.files;
+    if (file === undefined)
         return;
+    if (event.target === page.expected && isText(file))
+        return fillCompareBox(file);
     // The file control then names the dropped file, as it names a chosen one.
     page.file.files = event.dataTransfer.files;
-    choose(event.dataTransfer.files[0]);
+    choose(file);
 });
 
 // Offline, the page comes from the service worker's copy of it.

@@ -1,9 +1,10 @@
 // The tool's WebAssembly module, loaded once, and the jobs the page gives
 // it, one at a time and away from the page's thread: the listing to show,
-// lines of it, the place of pasted lines, and the download, each made by
-// runs of the tool over slices of the file (listing-runs.js).
-import { createPlacer, fitsAtLineOne } from './compare.js';
-import { LINE_CHARS, createLineParser, lineValues, splitLines, summarizeListing } from './listing-text.js';
+// the comparison with a pasted one, and the download, each made by runs of
+// the tool over slices of the file (listing-runs.js).
+import { LISTED_DIFFERENCES, comparePaste } from './compare.js';
+import { BLOCK_BYTES, LINE_CHARS, SHOWN_LINES, createLineParser, lineValues, splitLines,
+         summarizeListing } from './listing-text.js';
 import { readThrough } from './file-slices.js';
 import { lineBytes, listBytes } from './listing-runs.js';
 import { scanStartAddress } from './wasi.js';
@@ -11,9 +12,9 @@ import { scanStartAddress } from './wasi.js';
 // A listing up to this long is kept whole for the page to show; past it,
 // only its first and last lines.
 const WHOLE_BYTES = 1024 * 1024;
-// The last 1000 lines, which the page shows, and one more, in which the
-// first of them starts.
-const TAIL_BYTES = 1001 * LINE_CHARS;
+// The last lines, which the page shows, and one more, in which the first of
+// them starts.
+const TAIL_BYTES = (SHOWN_LINES + 1) * LINE_CHARS;
 const PROGRESS_MS = 100;
 // A download is listed and written to disk this much of the file at a time.
 const PIECE_BYTES = 16 * 1024 * 1024;
@@ -152,25 +153,40 @@ const jobs = {
                  seconds: (performance.now() - started) / 1000 };
     },
 
-    // Where the pasted lines belong, and the listing's lines there. Line 1
-    // is tried first: a whole listing or its first page fits there. Else
-    // one pass over the whole listing finds the place that fits best.
-    async place(job) {
-        const count = job.pasted.length;
-        const atLineOne = await listLines(job, 1, Math.min(count, job.listingLines));
-        if (fitsAtLineOne(splitLines(atLineOne.text).map(lineValues), job.pasted))
-            return { from: 1, first: 1, text: atLineOne.text };
-        const placer = createPlacer(job.pasted);
-        const run = await listWith(job, { from: 0, to: job.file.size,
-                                    onText: createLineParser((line, n) => placer.add(line, n)) });
-        if (run.cancelled)
-            return run;
-        failIfNotWhole(run);
-        const { from } = placer.best() ?? { from: 1 };
-        const first = Math.max(1, from);
-        const last = Math.min(job.listingLines, from + count - 1);
-        const lines = last >= first ? await listLines(job, first, last) : { text: '' };
-        return { from, first, text: lines.text };
+    // The pasted text read, and compared with the listing when the job
+    // names its file: the comparison, the text of the lines to show with it,
+    // and the bytes of the groups that differ.
+    async compare(job) {
+        if (job.file === undefined)
+            return comparePaste(job.text, null);
+        const texts = new Map();
+        const stopped = new Error('stopped');
+        const compared = await comparePaste(job.text, {
+            listingLines: job.listingLines,
+            startAddress: job.startAddress,
+            async linesFrom(first, last) {
+                const listed = await listLines(job, first, last);
+                if (listed.cancelled)
+                    throw stopped;
+                const lines = splitLines(listed.text).slice(0, last - first + 1);
+                lines.forEach((text, k) => texts.set(first + k, text));
+                return lines.map(lineValues);
+            },
+            async passOver(add) {
+                const run = await listWith(job, { from: 0, to: job.file.size, onText: createLineParser(add) });
+                failIfNotWhole(run);
+                return !run.cancelled;
+            },
+        }).catch((error) => {
+            if (error === stopped)
+                return { cancelled: true };
+            throw error;
+        });
+        if (compared.outcome === undefined)
+            return compared;
+        const shown = shownLines(compared.outcome, texts);
+        await addFileBytes(job.file, compared.outcome.groups.slice(0, LISTED_DIFFERENCES));
+        return { ...compared, shown };
     },
 
     // The whole listing written to a file the user picked, a piece at a
@@ -201,6 +217,31 @@ const jobs = {
         return { ...run, blob: text.finish() };
     },
 };
+
+// The lines a comparison looked at, to show beside the listing's first and
+// last: all of them, or of a long paste those that it tells of.
+function shownLines(outcome, texts) {
+    const compared = [...texts].filter(([line]) =>
+        outcome.runs.some(({ first, last }) => line >= first && line <= last));
+    if (compared.length <= SHOWN_LINES)
+        return compared;
+    const told = new Set([...outcome.groups, ...outcome.unreadable, ...outcome.checks, ...outcome.missing]
+        .map(({ line }) => line));
+    return compared.filter(([line]) => told.has(line)).slice(0, SHOWN_LINES);
+}
+
+// The file's bytes of each group, as `bytes`: fewer than 8 at the file's
+// end, none past it.
+async function addFileBytes(file, groups) {
+    const blocks = new Map();
+    for (const group of groups) {
+        const block = Math.floor(group.offset / BLOCK_BYTES);
+        if (!blocks.has(block))
+            blocks.set(block, new Uint8Array(await file.slice(block * BLOCK_BYTES, (block + 1) * BLOCK_BYTES).arrayBuffer()));
+        const at = group.offset % BLOCK_BYTES;
+        group.bytes = [...blocks.get(block).subarray(at, at + 8)];
+    }
+}
 
 // Text copied out of the module's memory into a Blob, through one buffer
 // (of `size`, at most PART_BYTES) that becomes a part of the Blob, copied
@@ -237,7 +278,7 @@ async function runJob(job) {
     try {
         if (tool === null)
             throw new Error('the tool is not loaded');
-        const onProgress = progressReporter(id, job.file.size);
+        const onProgress = progressReporter(id, job.file?.size ?? 0);
         const result = isCancelled() ? { cancelled: true }
             : await jobs[job.type]({ ...job, isCancelled, onProgress });
         postMessage({ ...result, type: 'result', id });
