@@ -1,67 +1,133 @@
 // Tells the outcome of a comparison: a verdict in words and in data
-// attributes, every group that differs with the bytes the file holds there,
-// and the offer to list again from another start address.
+// attributes, then what differs line by line, each value with the bytes the
+// file holds there and a link to its line in the listing; then the values to
+// check by eye, and the pasted lines that have no place in the listing.
+import { LISTED_DIFFERENCES } from './compare.js';
 import { count, hex3, hex8, hexBytes, lineRange } from './words.js';
 
-// More differences than this are counted, not listed.
-const MAX_LISTED = 1000;
-
-function item(text, data = {}) {
-    const li = document.createElement('li');
-    li.textContent = text;
-    Object.assign(li.dataset, Object.fromEntries(Object.entries(data).map(([k, v]) => [k, String(v)])));
-    return li;
+function element(tag, text = '', data = {}) {
+    const made = document.createElement(tag);
+    made.textContent = text;
+    for (const [key, value] of Object.entries(data))
+        made.dataset[key] = String(value);
+    return made;
 }
 
-function where(group) {
-    return `line ${group.line}, value ${group.place} (pasted line ${group.pasteLine}): file offset ` +
-        `${group.offset} (0x${group.offset.toString(16).toUpperCase()}), address ${hex8(group.address)}`;
+// A link to a line of the listing, `onShow(line, place)` when activated.
+function lineLink(text, line, place, onShow) {
+    const link = element('a', text);
+    link.href = `#line-${line}`;
+    link.addEventListener('click', (event) => {
+        event.preventDefault();
+        onShow(line, place);
+    });
+    return link;
+}
+
+const valueText = (value) => (value === null ? 'no value' : hex3(value));
+const pastedText = (told) => (told.text === undefined ? valueText(told.expected)
+    : `“${told.text}”${told.expected === undefined ? '' : `, read as ${hex3(told.expected)}`}`);
+
+function whereText(told) {
+    return `address ${hex8(told.address)}, file offset ${told.offset} (0x${told.offset.toString(16).toUpperCase()})`;
 }
 
 // What the file holds at a group, as the person may have typed it.
-function fileBytes(group, bytesAt) {
-    const bytes = bytesAt(group.offset);
-    if (bytes.length === 0)
-        return 'past the end of the file';
-    return `the file holds ${hexBytes(bytes)}${bytes.length < 8 ? ' (its last bytes)' : ''}`;
+function bytesText(told) {
+    if (told.bytes === undefined)
+        return '';
+    if (told.bytes.length === 0)
+        return '; past the end of the file';
+    return `; the file holds ${hexBytes(told.bytes)}${told.bytes.length < 8 ? ' (its last bytes)' : ''}`;
 }
 
-function groupItem(group, bytesAt) {
-    const listed = group.listed === null ? 'no value' : hex3(group.listed);
-    const pasted = group.expected === null ? 'no value' : hex3(group.expected);
-    return item(`${where(group)}: listed ${listed}, pasted ${pasted}; ${fileBytes(group, bytesAt)}.`,
-                { line: group.line, place: group.place, offset: group.offset, address: group.address });
+// One value told: [link text, rest, data attributes].
+function valueItem(told, kind) {
+    const data = { line: told.line, place: told.place, offset: told.offset, address: told.address };
+    if (kind === 'check') {
+        return [`value ${told.place}`, ` listed ${hex3(told.listed)}, pasted “${told.text}”, which matches when ` +
+                `read as ${hex3(told.listed)}: check it by eye; ${whereText(told)}`, { ...data, check: told.text }];
+    }
+    if (kind === 'unreadable') {
+        return [`value ${told.place}`, ` listed ${valueText(told.listed)}, pasted “${told.text}”, which is not ` +
+                `a value (three hex digits); ${whereText(told)}${bytesText(told)}`, { ...data, unreadable: told.text }];
+    }
+    if (told.listed === null) {
+        return [`a value put in before value ${told.place}`, `: pasted ${pastedText(told)}`,
+                { line: told.line, place: told.place }];
+    }
+    const pasted = told.expected === null ? 'not pasted (left out)' : `pasted ${pastedText(told)}`;
+    return [`value ${told.place}`, ` listed ${hex3(told.listed)}, ${pasted}; ${whereText(told)}${bytesText(told)}`,
+            data];
 }
 
-function unreadableItem(group, bytesAt) {
-    const listed = group.listed === null ? 'no value' : hex3(group.listed);
-    return item(`${where(group)}: “${group.text}” is not a value (three hex digits); listed ${listed}; ` +
-                `${fileBytes(group, bytesAt)}.`,
-                { line: group.line, place: group.place, offset: group.offset, unreadable: group.text });
+function lineItem(told) {
+    if ('moved' in told) {
+        return [`Line ${told.line}`, ` is pasted out of order, as pasted line ${told.moved}.`,
+                { line: told.line, moved: told.moved }];
+    }
+    if ('repeated' in told)
+        return [`Line ${told.line}`, ` is pasted twice: pasted line ${told.repeated} repeats it.`,
+                { line: told.line, repeated: told.repeated }];
+    return [`Line ${told.line}`, ' of the listing is missing from the paste.', { line: told.line, missing: '' }];
+}
+
+// The told items grouped by listing line: a line's values under its head.
+function byLine(items, onShow) {
+    const groups = new Map();
+    for (const item of items)
+        groups.set(item.line, [...(groups.get(item.line) ?? []), item]);
+    return [...groups].sort(([a], [b]) => a - b).map(([line, told]) => {
+        const group = element('div');
+        group.className = 'line-told';
+        const values = told.filter((t) => t.kind !== 'line');
+        if (values.length > 0)
+            group.append(element('p', `Line ${line} (pasted line ${values[0].pasteLine}):`));
+        const list = element('ul');
+        for (const t of [...told.filter((t) => t.kind === 'line'), ...values]) {
+            const [linkText, rest, data] = t.kind === 'line' ? lineItem(t) : valueItem(t, t.kind);
+            const li = element('li', '', data);
+            li.append(lineLink(linkText, line, t.place ?? null, onShow), rest);
+            list.append(li);
+        }
+        group.append(list);
+        return group;
+    });
 }
 
 function verdictText(outcome, listingLines) {
-    const { first, last, groups, unreadable, extra } = outcome;
-    const lines = last - first + 1;
-    const whole = first === 1 && last === listingLines;
+    const { runs, groups, unreadable, checks, missing, repeated, moved, extra, unplaced } = outcome;
+    const ranges = runs.map(({ first, last }) => lineRange(first, last).replace(/^lines? /, ''));
+    const compared = runs.length === 0 ? '' : `${runs.length === 1 && runs[0].first === runs[0].last ? 'line' : 'lines'} ` +
+        `${ranges.join(', ')} of the listing's ${count(listingLines, 'line')}`;
+    const lines = runs.reduce((n, { first, last }) => n + last - first + 1, 0);
+    if (runs.length === 0)
+        return 'The pasted lines fit nowhere in this listing: no line of it holds their values. ' +
+            'Is it a listing of another file?';
     if (outcome.verdict === 'match') {
-        if (whole)
+        if (runs.length === 1 && runs[0].first === 1 && runs[0].last === listingLines)
             return lines === 1 ? 'The pasted listing matches: its one line is the same.'
                 : `The pasted listing matches: all ${count(lines, 'line')} are the same.`;
-        return `The pasted lines match ${lineRange(first, last)} of the listing's ${count(listingLines, 'line')}.`;
+        return `The pasted lines match ${compared}.`;
     }
     const faults = [];
     if (groups.length > 0)
         faults.push(count(groups.length, 'group differs', 'groups differ'));
     if (unreadable.length > 0)
         faults.push(`${count(unreadable.length, 'pasted value')} cannot be read`);
-    const beyond = extra.before.length + extra.after.length;
+    if (missing.length > 0)
+        faults.push(`${count(missing.length, 'line is', 'lines are')} missing from the paste`);
+    if (repeated.length + moved.length > 0)
+        faults.push(`${count(repeated.length + moved.length, 'line is', 'lines are')} pasted twice or out of order`);
+    const beyond = extra.before.length + extra.after.length + unplaced.length;
     if (beyond > 0)
         faults.push(`${count(beyond, 'pasted line has', 'pasted lines have')} no line in the listing`);
-    const compared = last >= first
-        ? `compared with ${lineRange(first, last)} of the listing's ${count(listingLines, 'line')}`
-        : 'no line of the listing compared';
-    return `The pasted listing does not match: ${faults.join(', ')} (${compared}).`;
+    const toCheck = checks.length === 0 ? ''
+        : ` ${count(checks.length, 'pasted value matches', 'pasted values match')} only once a letter in it is ` +
+          'read as the digit it looks like: check those by eye.';
+    if (outcome.verdict === 'check')
+        return `No value differs from ${compared}.${toCheck}`;
+    return `The pasted listing does not match: ${faults.join(', ')} (compared with ${compared}).${toCheck}`;
 }
 
 function skippedText(skipped) {
@@ -70,20 +136,29 @@ function skippedText(skipped) {
           '(blank lines, page headers and the like).';
 }
 
-function extraItems({ before, after }, listingLines) {
-    const items = [];
-    const range = (lines) => lineRange(lines[0], lines[lines.length - 1]).replace('line', 'pasted line');
-    if (before.length > 0)
-        items.push(item(`${range(before)}: before the listing's first line.`));
-    if (after.length > 0)
-        items.push(item(`${range(after)}: past the listing's last line, line ${listingLines}.`));
-    return items;
+// Pasted lines with no place in the listing, in stretches.
+function unplacedItems({ extra, unplaced }, listingLines) {
+    const stretches = (lines) => lines.reduce((all, line) => {
+        const last = all[all.length - 1];
+        if (last !== undefined && line === last[1] + 1)
+            last[1] = line;
+        else
+            all.push([line, line]);
+        return all;
+    }, []);
+    const range = ([first, last]) => lineRange(first, last).replace('line', 'pasted line');
+    return [
+        ...stretches(extra.before).map((s) => element('li', `${range(s)}: before the listing's first line.`)),
+        ...stretches(extra.after).map((s) => element('li', `${range(s)}: past the listing's last line, line ${listingLines}.`)),
+        ...stretches(unplaced).map((s) => element('li', `${range(s)}: ${s[0] === s[1] ? 'fits' : 'fit'} nowhere here in the listing.`)),
+    ];
 }
 
-export function createComparisonView({ comparison, offer, differences, lineDifferences }) {
+// onShow(line, place): a link to a line of the listing was activated.
+export function createComparisonView({ comparison, offer, differences, lineDifferences, onShow }) {
     const reset = (verdict, text) => {
         comparison.textContent = text;
-        for (const name of ['verdict', 'groups', 'fromLine', 'skipped', 'fitsAddress', 'unreadable'])
+        for (const name of Object.keys(comparison.dataset))
             delete comparison.dataset[name];
         comparison.dataset.verdict = verdict;
         offer.hidden = true;
@@ -100,20 +175,20 @@ export function createComparisonView({ comparison, offer, differences, lineDiffe
             reset('', text);
             delete comparison.dataset.verdict;
         },
-        notAListing(paste) {
+        notAListing({ nonBlank, skipped }) {
             reset('not-a-listing', `This does not look like a listing: fewer than half of the ` +
-                  `${count(paste.nonBlank, 'non-blank line')} pasted are lines of values (three hex digits ` +
+                  `${count(nonBlank, 'non-blank line')} pasted are lines of values (three hex digits ` +
                   'each, such as 1F0).');
-            comparison.dataset.skipped = String(paste.skipped);
+            comparison.dataset.skipped = String(skipped);
         },
-        // `bytesAt(offset)`: the file's bytes of the group at `offset`.
-        show(outcome, { paste, from, listingLines, bytesAt }) {
-            reset(outcome.verdict, verdictText(outcome, listingLines) + skippedText(paste.skipped));
+        show(outcome, { skipped, listingLines }) {
+            reset(outcome.verdict, verdictText(outcome, listingLines) + skippedText(skipped));
             Object.assign(comparison.dataset, {
                 groups: String(outcome.groups.length),
                 unreadable: String(outcome.unreadable.length),
-                fromLine: String(from),
-                skipped: String(paste.skipped),
+                check: String(outcome.checks.length),
+                fromLine: String(outcome.fromLine),
+                skipped: String(skipped),
             });
             if (outcome.fitsAddress !== null) {
                 // Every group differs then; the groups that differ at the
@@ -128,13 +203,23 @@ export function createComparisonView({ comparison, offer, differences, lineDiffe
                 offer.hidden = false;
                 return;
             }
-            const listed = [...outcome.unreadable, ...outcome.groups]
-                .sort((a, b) => a.line - b.line || a.place - b.place);
-            if (listed.length > MAX_LISTED)
-                comparison.append(` The first ${MAX_LISTED} are listed below.`);
-            differences.replaceChildren(...listed.slice(0, MAX_LISTED).map((group) =>
-                ('text' in group ? unreadableItem : groupItem)(group, bytesAt)));
-            lineDifferences.replaceChildren(...extraItems(outcome.extra, listingLines));
+            const told = [...outcome.groups.map((t) => ({ ...t, kind: 'differs' })),
+                          ...outcome.unreadable.map((t) => ({ ...t, kind: 'unreadable' }))];
+            if (told.length > LISTED_DIFFERENCES)
+                comparison.append(` The first ${LISTED_DIFFERENCES} are listed below.`);
+            const lines = [...outcome.missing, ...outcome.repeated.map(({ line, pasteLine }) => ({ line, repeated: pasteLine })),
+                           ...outcome.moved.map(({ line, pasteLine }) => ({ line, moved: pasteLine }))]
+                .map((t) => ({ ...t, kind: 'line' }));
+            differences.replaceChildren(...byLine([...lines, ...told.slice(0, LISTED_DIFFERENCES)], onShow));
+            if (outcome.checks.length > 0) {
+                const checks = element('details');
+                checks.append(element('summary', `${count(outcome.checks.length, 'value')} to check by eye`),
+                              ...byLine(outcome.checks.slice(0, LISTED_DIFFERENCES).map((t) => ({ ...t, kind: 'check' })),
+                                        onShow));
+                checks.open = outcome.checks.length <= 16;
+                differences.append(checks);
+            }
+            lineDifferences.replaceChildren(...unplacedItems(outcome, listingLines));
         },
     };
 }

@@ -26,6 +26,8 @@ function lineElement(number, text, widths) {
         line.textContent = '\n';
         return line;
     }
+    line.id = `line-${number}`;
+    line.tabIndex = -1;
     line.dataset.n = String(number);
     line.dataset.number = String(number).padStart(widths.number);
     line.dataset.offset = String(BLOCK_BYTES * (number - 1)).padStart(widths.offset);
@@ -45,15 +47,16 @@ function gapElement(first, last) {
     return gap;
 }
 
-// The values of a half, the marked ones in <mark> with what was expected.
+// The values of a half, the marked ones in <mark> with what was pasted.
 function markHalf(half, marks) {
     const text = half.textContent;
     const firstPlace = Number(half.dataset.firstPlace);
     const parts = [];
     let plain = '';
     for (let at = 0; at < text.length; at += VALUE_CHARS) {
-        const group = marks.get(firstPlace + at / VALUE_CHARS);
-        if (group === undefined || at + 3 > text.length) {
+        const place = firstPlace + at / VALUE_CHARS;
+        const told = marks.get(place);
+        if (told === undefined || at + 3 > text.length) {
             plain += text.slice(at, at + VALUE_CHARS);
             continue;
         }
@@ -61,7 +64,14 @@ function markHalf(half, marks) {
         plain = text.slice(at + 3, at + VALUE_CHARS);
         const mark = document.createElement('mark');
         mark.textContent = text.slice(at, at + 3);
-        mark.title = group.expected === null ? 'no value pasted' : `pasted ${hex3(group.expected)}`;
+        mark.dataset.place = String(place);
+        if (told.kind === 'check') {
+            mark.className = 'check';
+            mark.title = `pasted ${told.text}: to check by eye`;
+        } else {
+            mark.title = told.text !== undefined ? `pasted ${told.text}`
+                : told.expected === null ? 'no value pasted' : `pasted ${hex3(told.expected)}`;
+        }
         parts.push(mark);
     }
     parts.push(document.createTextNode(plain));
@@ -69,68 +79,121 @@ function markHalf(half, marks) {
 }
 
 export function createListingView(element) {
-    // Line number to text, for every line shown.
+    // Line number to text, for every line shown; the lines of show() alone;
+    // the element of every line shown.
     let shown = new Map();
     let base = new Map();
+    let lines = new Map();
+    let widths = null;
 
+    // Puts every line shown in the element, in order and with a gap for the
+    // lines between. A line already there stays as it is: the browser lays
+    // out only what is new, not the thousands of lines around it.
     function render() {
         const numbers = [...shown.keys()].sort((a, b) => a - b);
-        const last = numbers[numbers.length - 1] ?? 0;
-        const widths = { number: String(last).length, offset: String(BLOCK_BYTES * (last - 1)).length };
-        const elements = [];
+        for (const [number, line] of lines) {
+            if (!shown.has(number)) {
+                line.remove();
+                lines.delete(number);
+            }
+        }
+        for (const gap of element.querySelectorAll(':scope > .gap'))
+            gap.remove();
+        let previous = null;
         numbers.forEach((number, i) => {
+            let line = lines.get(number);
+            if (line === undefined) {
+                line = lineElement(number, shown.get(number), widths);
+                lines.set(number, line);
+                if (previous === null)
+                    element.prepend(line);
+                else
+                    previous.after(line);
+            }
             const before = i === 0 ? 0 : numbers[i - 1];
             if (number > before + 1)
-                elements.push(gapElement(before + 1, number - 1));
-            elements.push(lineElement(number, shown.get(number), widths));
+                line.before(gapElement(before + 1, number - 1));
+            previous = line;
         });
-        element.replaceChildren(...elements);
     }
 
     return {
         // `parts`: runs of lines, each { first, lines } (texts without line ends).
         show(parts) {
-            base = new Map();
-            for (const { first, lines } of parts)
-                lines.forEach((text, i) => base.set(first + i, text));
+            this.clear();
+            for (const { first, lines: texts } of parts)
+                texts.forEach((text, i) => base.set(first + i, text));
             shown = new Map(base);
+            const last = Math.max(0, ...base.keys());
+            widths = { number: String(last).length, offset: String(BLOCK_BYTES * (last - 1)).length };
             render();
         },
         // Shows `lines` too (line number to text), until the next call; the
-        // lines of show() stay.
-        showAlso(lines) {
-            const more = [...lines].filter(([number]) => !base.has(number));
-            if (more.length === 0 && shown.size === base.size)
+        // lines of show() stay. They lie within the lines of show(), whose
+        // last is the listing's.
+        showAlso(more) {
+            const added = [...more].filter(([number]) => !base.has(number));
+            if (added.length === 0 && shown.size === base.size)
                 return;
-            shown = new Map([...base, ...more]);
+            shown = new Map([...base, ...added]);
             render();
         },
         clear() {
             base = new Map();
             shown = new Map();
+            lines = new Map();
             element.replaceChildren();
         },
-        // Marks every differing group on the lines shown; the text stays.
-        mark(groups) {
+        // Marks every value a comparison tells of on the lines shown, and
+        // the lines missing from the paste; the text stays.
+        mark({ groups, unreadable, checks, missing }) {
             const byLine = new Map();
-            for (const group of groups) {
-                if (group.listed !== null)
-                    byLine.set(group.line, (byLine.get(group.line) ?? new Map()).set(group.place, group));
-            }
+            const add = (told, kind) => {
+                if (told.listed !== null)
+                    byLine.set(told.line, (byLine.get(told.line) ?? new Map()).set(told.place, { ...told, kind }));
+            };
+            groups.forEach((told) => add(told, 'differs'));
+            unreadable.forEach((told) => add(told, 'differs'));
+            checks.forEach((told) => add(told, 'check'));
+            const missingLines = new Set(missing.map(({ line }) => line));
             for (const line of element.querySelectorAll('.line[data-n]')) {
-                const marks = byLine.get(Number(line.dataset.n));
-                if (marks === undefined)
-                    continue;
-                line.querySelectorAll('.half').forEach((half) => markHalf(half, marks));
-                line.classList.add('differs');
+                const n = Number(line.dataset.n);
+                const marks = byLine.get(n);
+                if (marks !== undefined)
+                    line.querySelectorAll('.half').forEach((half) => markHalf(half, marks));
+                if (marks !== undefined || missingLines.has(n))
+                    line.classList.add('differs');
+                line.classList.toggle('missing', missingLines.has(n));
             }
+        },
+        // Scrolls the listing box, and only it, to the first line marked,
+        // once the browser has laid the lines out: asked before, where the
+        // line lies would take a layout of thousands of lines at once.
+        showFirstMark() {
+            requestAnimationFrame(() => setTimeout(() => {
+                const first = element.querySelector('.line.differs');
+                if (first !== null)
+                    element.scrollTop = first.offsetTop - element.clientHeight / 3;
+            }));
+        },
+        // Brings line `line` into sight and to the focus, its value `place`
+        // (or the line, when null) marked as the current one.
+        reveal(line, place) {
+            element.querySelector('.current')?.classList.remove('current');
+            const shown = element.querySelector(`#line-${line}`);
+            if (shown === null)
+                return;
+            const mark = place === null ? null : shown.querySelector(`mark[data-place="${place}"]`);
+            (mark ?? shown).classList.add('current');
+            shown.scrollIntoView({ block: 'center' });
+            shown.focus({ preventScroll: true });
         },
         unmark() {
             for (const line of element.querySelectorAll('.line.differs')) {
                 line.querySelectorAll('.half').forEach((half) => {
                     half.textContent = half.textContent;
                 });
-                line.classList.remove('differs');
+                line.classList.remove('differs', 'missing', 'current');
             }
         },
     };

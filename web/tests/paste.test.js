@@ -41,7 +41,7 @@ const cases = [
       verdict: 'differ', groups: 1, from: 5001, group: { line: 5020, place: 16 } },
     { name: 'prose', text: () => 'DEAR COLLEAGUE,\n\nThe listing is attached. BAD news: it is 8O1 pages.\n',
       verdict: 'not-a-listing', skipped: 3 },
-    { name: 'an unreadable token', text: () => join(lines).replace(/^(\S+ )\S+/, '$18O1'), verdict: 'differ',
+    { name: 'an unreadable token', text: () => join(lines).replace(/^(\S+ )\S+/, '$18X1'), verdict: 'differ',
       groups: 0, from: 1, unreadable: { line: 1, place: 2 } },
     { name: 'an empty paste', text: () => ' \n\n', verdict: '' },
 ];
@@ -67,7 +67,7 @@ for (const c of cases) {
             await expect(page.locator('#listing mark')).toHaveCount(1);
         }
         if (c.unreadable !== undefined) {
-            await expect(differences.first()).toHaveAttribute('data-unreadable', '8O1');
+            await expect(differences.first()).toHaveAttribute('data-unreadable', '8X1');
             await expect(differences.first()).toHaveAttribute('data-line', String(c.unreadable.line));
             await expect(differences.first()).toHaveAttribute('data-place', String(c.unreadable.place));
         }
