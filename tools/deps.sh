@@ -3,7 +3,9 @@
 # usage: tools/deps.sh [all]   (all: also clang, the Windows and Linux cross
 #                               compilers, wine, qemu, the packaging and the
 #                               benchmark tools, the WebAssembly libraries,
-#                               Node.js, npm and Chromium for the page)
+#                               Node.js, npm and Chromium for the page, and
+#                               what the page's photo reading and its test
+#                               photos are made with)
 # all adds the i386, arm64 and armhf architectures to dpkg and apt, for
 # wine's 32-bit loader and for the C libraries of the ARM packages.
 # Run it as root, or as a user who may use sudo.
@@ -30,7 +32,12 @@ if [[ ${1:-} == all ]]; then
                libc6:arm64 libc6:armhf
                libbenchmark-dev hyperfine time xxhash
                wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld
-               chromium nodejs python3)
+               chromium nodejs python3
+               # The page's model for reading photos, trimmed from Debian's
+               # with combine_tessdata; the test photos are made with
+               # ImageMagick in these fonts.
+               tesseract-ocr tesseract-ocr-eng imagemagick
+               fonts-dejavu-core fonts-liberation fonts-freefont-ttf)
     # Debian's npm, unless a Node.js from elsewhere brings its own.
     command -v npm >/dev/null || packages+=(npm)
 fi
