@@ -176,7 +176,8 @@ function tellRun(plan, shift, steps, context, found) {
 function tellLine({ pasted, listed: line }, shift, context, found) {
     const { tokensOf, valuesOf, pasteLineOf, startAddress } = context;
     const [tokens, values] = [tokensOf(pasted), valuesOf(line)];
-    const where = (place, token) => ({ ...groupAt(line, place, startAddress), pasteLine: pasteLineOf(pasted), token });
+    const where = (place, k) => ({ ...groupAt(line, place, startAddress), pasteLine: pasteLineOf(pasted),
+                                     at: k === null ? null : tokens[k].at });
     let place = 0;
     for (const pair of alignValues(tokens, values, shift).pairs) {
         const token = pair.token === null ? null : tokens[pair.token];
@@ -226,15 +227,20 @@ export function compareRuns({ paste, plans, valuesOf, listingLines, startAddress
     return outcome(found, startAddress);
 }
 
+// What an outcome says in a word: 'differ' when anything differs, 'check'
+// when only values read as something else remain, else 'match'.
+export function verdictOf(outcome) {
+    const { groups, unreadable, checks, missing, repeated, moved, extra, unplaced } = outcome;
+    const differs = groups.length + unreadable.length + missing.length + repeated.length + moved.length +
+        extra.before.length + extra.after.length + unplaced.length > 0;
+    return differs ? 'differ' : checks.length > 0 ? 'check' : 'match';
+}
+
 function outcome(found, startAddress) {
     const byPlace = (a, b) => a.line - b.line || a.place - b.place;
-    const slips = found.missing.length + found.repeated.length + found.moved.length + found.before.length +
-        found.after.length + found.unplaced.length;
-    const differs = found.groups.length + found.unreadable.length + slips > 0;
     const runs = found.runs.sort((a, b) => a.pasteLine - b.pasteLine);
     const first = runs.length === 0 ? 1 : runs[0].first;
-    return {
-        verdict: differs ? 'differ' : found.checks.length > 0 ? 'check' : 'match',
+    const told = {
         runs: runs.map(({ first: f, last }) => ({ first: f, last })),
         fromLine: first - found.before.length,
         groups: found.groups.sort(byPlace),
@@ -247,6 +253,7 @@ function outcome(found, startAddress) {
         unplaced: found.unplaced.sort((a, b) => a - b),
         fitsAddress: otherStartAddress(found.shifts, found.compared, startAddress),
     };
+    return { verdict: verdictOf(told), ...told };
 }
 
 // Reads the pasted `text` and compares it with a listing of `listingLines`

@@ -119,12 +119,15 @@ function isValueLine(tokens) {
 
 // The paste as { valueLines, skipped, nonBlank, column }: valueLines holds
 // { pasteLine, tokens } for every line of values (pasteLine from 1; each
-// token { text, value, read }, a token that is no value staying in its place
-// as UNREADABLE); skipped counts the other lines, nonBlank the lines that
+// token { text, value, read, at }, `at` its place among the line's words
+// from 0, a token that is no value staying in its place as UNREADABLE); skipped counts the other lines, nonBlank the lines that
 // hold anything. Blank lines at the very end are no lines at all: a trailing
 // line end, or the empty line that ends a whole number of blocks.
+// The lines of a paste as they are numbered, from 1.
+export const pasteLines = (text) => normalize(text).split(/\r\n|\r|\n/);
+
 export function readPaste(text) {
-    const lines = normalize(text).split(/\r\n|\r|\n/);
+    const lines = pasteLines(text);
     while (lines.length > 0 && lines[lines.length - 1].trim() === '')
         lines.pop();
     const split = lines.map(splitTokens);
@@ -132,8 +135,8 @@ export function readPaste(text) {
     const valueLines = [];
     let skipped = 0;
     split.forEach((words, i) => {
-        const kept = isColumnToken(words, column) ? words.slice(1) : words;
-        const tokens = withoutComment(kept.map(readToken));
+        const first = isColumnToken(words, column) ? 1 : 0;
+        const tokens = withoutComment(words.slice(first).map((word, k) => ({ ...readToken(word), at: first + k })));
         if (tokens.length > 0 && isValueLine(tokens))
             valueLines.push({ pasteLine: i + 1, tokens });
         else
