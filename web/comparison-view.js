@@ -44,6 +44,11 @@ function bytesText(told) {
 // One value told: [link text, rest, data attributes].
 function valueItem(told, kind) {
     const data = { line: told.line, place: told.place, offset: told.offset, address: told.address };
+    if (kind === 'check' && told.fromPhoto) {
+        const read = told.text === '' ? 'nothing' : `“${told.text}”`;
+        return [`value ${told.place}`, ` listed ${valueText(told.listed)}, read ${read} from the photo: check ` +
+                `the photo there${told.listed === null ? '' : `; ${whereText(told)}`}`, { ...data, check: told.text }];
+    }
     if (kind === 'check') {
         return [`value ${told.place}`, ` listed ${hex3(told.listed)}, pasted “${told.text}”, which matches when ` +
                 `read as ${hex3(told.listed)}: check it by eye; ${whereText(told)}`, { ...data, check: told.text }];
@@ -73,7 +78,7 @@ function lineItem(told) {
 }
 
 // The told items grouped by listing line: a line's values under its head.
-function byLine(items, onShow) {
+function byLine(items, onShow, cutOut = null) {
     const groups = new Map();
     for (const item of items)
         groups.set(item.line, [...(groups.get(item.line) ?? []), item]);
@@ -88,11 +93,27 @@ function byLine(items, onShow) {
             const [linkText, rest, data] = t.kind === 'line' ? lineItem(t) : valueItem(t, t.kind);
             const li = element('li', '', data);
             li.append(lineLink(linkText, line, t.place ?? null, onShow), rest);
+            if (t.kind === 'check' && cutOut !== null)
+                li.append(cutOutImage(t, cutOut));
             list.append(li);
         }
         group.append(list);
         return group;
     });
+}
+
+// The photo where a value to check was read, beside the value listed.
+function cutOutImage(told, cutOut) {
+    const image = element('img');
+    image.className = 'cut-out';
+    image.alt = `the photo at line ${told.line}, value ${told.place}`;
+    cutOut(told).then((url) => {
+        if (url === null)
+            image.remove();
+        else
+            image.src = url;
+    }, () => image.remove());
+    return image;
 }
 
 function verdictText(outcome, listingLines) {
@@ -122,9 +143,13 @@ function verdictText(outcome, listingLines) {
     const beyond = extra.before.length + extra.after.length + unplaced.length;
     if (beyond > 0)
         faults.push(`${count(beyond, 'pasted line has', 'pasted lines have')} no line in the listing`);
-    const toCheck = checks.length === 0 ? ''
-        : ` ${count(checks.length, 'pasted value matches', 'pasted values match')} only once a letter in it is ` +
-          'read as the digit it looks like: check those by eye.';
+    const fromPhoto = checks.filter((told) => told.fromPhoto).length;
+    const toCheck = [
+        [checks.length - fromPhoto, (n) => ` ${count(n, 'pasted value matches', 'pasted values match')} only once a ` +
+            'letter in it is read as the digit it looks like: check those by eye.'],
+        [fromPhoto, (n) => ` ${count(n, 'value')} read from the photo ${n === 1 ? 'is' : 'are'} unsure: check ` +
+            `${n === 1 ? 'it' : 'them'} by eye, beside ${n === 1 ? 'its' : 'their'} cut-out of the photo.`],
+    ].filter(([n]) => n > 0).map(([n, say]) => say(n)).join('');
     if (outcome.verdict === 'check')
         return `No value differs from ${compared}.${toCheck}`;
     return `The pasted listing does not match: ${faults.join(', ')} (compared with ${compared}).${toCheck}`;
@@ -181,7 +206,12 @@ export function createComparisonView({ comparison, offer, differences, lineDiffe
                   'each, such as 1F0).');
             comparison.dataset.skipped = String(skipped);
         },
-        show(outcome, { skipped, listingLines }) {
+        // cutOut(told): resolves with the URL of a value's cut-out of its
+        // photo, or null; given where the text holds photos read. Where
+        // the photo's reading disagrees too much (poor), nothing is listed.
+        show(outcome, { skipped, listingLines, poor = false, cutOut = null }) {
+            for (const image of differences.querySelectorAll('img.cut-out'))
+                URL.revokeObjectURL(image.src);
             reset(outcome.verdict, verdictText(outcome, listingLines) + skippedText(skipped));
             Object.assign(comparison.dataset, {
                 groups: String(outcome.groups.length),
@@ -189,7 +219,15 @@ export function createComparisonView({ comparison, offer, differences, lineDiffe
                 check: String(outcome.checks.length),
                 fromLine: String(outcome.fromLine),
                 skipped: String(skipped),
+                ...(cutOut === null ? {} : { source: 'photo' }),
             });
+            if (poor) {
+                comparison.dataset.poor = '';
+                comparison.textContent = 'Too many values read from the photo disagree with the listing to ' +
+                    'list them: more than one in twenty. Take a sharper, straighter photo, in even light, ' +
+                    'with the page filling it, and read it again; or correct the values in the box.';
+                return;
+            }
             if (outcome.fitsAddress !== null) {
                 // Every group differs then; the groups that differ at the
                 // other address are what counts, and listing again shows them.
@@ -215,7 +253,7 @@ export function createComparisonView({ comparison, offer, differences, lineDiffe
                 const checks = element('details');
                 checks.append(element('summary', `${count(outcome.checks.length, 'value')} to check by eye`),
                               ...byLine(outcome.checks.slice(0, LISTED_DIFFERENCES).map((t) => ({ ...t, kind: 'check' })),
-                                        onShow));
+                                        onShow, cutOut));
                 checks.open = outcome.checks.length <= 16;
                 differences.append(checks);
             }

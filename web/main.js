@@ -1,10 +1,13 @@
 // The page: chooses the file and the start address, has the tool list it
 // (tool.js), shows the listing (listing-view.js), saves or copies it
 // (save.js) and compares it with a pasted listing (in the worker, shown by
-// comparison-view.js).
+// comparison-view.js) or with photos of printed pages (photo-reader.js,
+// photo-compare.js).
 import { createComparisonView } from './comparison-view.js';
 import { LINE_CHARS, SHOWN_LINES, splitLines } from './listing-text.js';
 import { createListingView } from './listing-view.js';
+import { appendPhoto, comparePhotoText } from './photo-compare.js';
+import { closePage, cutOut, readPhoto, rereadBox, stopReading } from './photo-reader.js';
 import { COPY_LIMIT, copyListing, saveListing } from './save.js';
 import { startTool } from './tool.js';
 import { count, hex8, size } from './words.js';
@@ -29,34 +32,41 @@ let chosen = null; // the File
 let listing = null; // the latest finished listing, with its file and address
 let activity = null; // what the progress bar shows and the Stop button stops
 let comparing = 0; // the number of the latest comparison
+let photos = []; // the photos read into the compare box, as photo-compare.js has them
+let readingPhoto = 0; // the number of the latest photo read
 
 function showMessage(text) {
     page.message.textContent = text;
     page.message.hidden = text === '';
 }
 
-function showProgress(label, done, total) {
+function showProgress(label, fraction, text) {
     page.progressArea.hidden = false;
     page.progressLabel.textContent = label;
-    page.progress.value = total === 0 ? 1 : done / total;
-    page.progressText.textContent = `${size(done)} of ${size(total)}`;
+    page.progress.value = fraction;
+    page.progressText.textContent = text;
 }
 
-// Does `work` with the progress bar and the Stop button: work(runJob) runs
-// its jobs of the tool through runJob(type, fields), which resolves with a
-// job's result. A later activity takes the bar over.
-async function withProgress(kind, label, total, work) {
-    const current = { kind, job: null };
+// Does `work` with the progress bar and the Stop button: work(runJob,
+// progress) runs its jobs of the tool through runJob(type, fields), which
+// resolves with a job's result, and tells how far it is with
+// progress(fraction, text). Stop cancels the job under way and calls
+// onStop. A later activity takes the bar over.
+async function withProgress(kind, label, total, work, onStop = () => {}) {
+    const current = { kind, job: null, onStop };
     activity = current;
-    showProgress(label, 0, total);
+    showProgress(label, 0, '');
     page.cancel.hidden = false;
+    const progress = (fraction, text) => activity === current && showProgress(label, fraction, text);
     const runJob = (type, fields) => {
-        current.job = tool.run(type, fields, { onProgress: (done, all) => activity === current &&
-                                                                   showProgress(label, done, all) });
+        current.job = tool.run(type, fields, {
+            onProgress: (done, all) => progress(all === 0 ? 1 : done / all, `${size(done)} of ${size(all)}`),
+        });
         return current.job.done;
     };
+    progress(0, total === null ? '' : `${size(0)} of ${size(total)}`);
     try {
-        return await work(runJob);
+        return await work(runJob, progress);
     } finally {
         if (activity === current) {
             activity = null;
@@ -68,8 +78,11 @@ async function withProgress(kind, label, total, work) {
 
 // Stops the current activity, or only one of `kind`.
 function stop(kind = null) {
-    if (activity?.job && (kind === null || activity.kind === kind))
+    if (activity === null || (kind !== null && activity.kind !== kind))
+        return;
+    if (activity.job !== null)
         tool.cancel(activity.job.id);
+    activity.onStop();
 }
 
 const tool = startTool({
@@ -156,6 +169,7 @@ const listingJob = () => ({ file: listing.file, startAddress: listing.startAddre
 
 // Reads the pasted text and compares it with the listing, in the worker: a
 // paste of 20,000 lines takes longer than the page's thread may be held.
+// Text that holds photos read is compared as a photo's (photo-compare.js).
 async function compare() {
     const number = ++comparing;
     stop('compare');
@@ -168,11 +182,18 @@ async function compare() {
         return comparisonView.busy('The comparison follows the listing.');
     comparisonView.busy();
     try {
-        const fields = run === null ? { text } : { ...listingJob(), text, listingLines: run.lines };
+        const fields = run === null ? {} : { ...listingJob(), listingLines: run.lines };
         const result = await withProgress('compare', 'Comparing with the listing', run?.file.size ?? 0,
-                                          (runJob) => runJob('compare', fields));
+            (runJob) => {
+                const compareText = (pasted) => runJob('compare', { ...fields, text: pasted });
+                return photos.length === 0 ? compareText(text)
+                    : comparePhotoText({ text, photos, compare: compareText,
+                                         reread: rereadBox });
+            }, stopReading);
         if (result.cancelled || number !== comparing || run !== (listing?.status === 0 ? listing : null))
             return;
+        if (result.text !== undefined && result.text !== text)
+            page.expected.value = result.text;
         if (result.reading === 'empty')
             return comparisonView.empty();
         if (result.reading === 'not-a-listing')
@@ -188,8 +209,9 @@ async function compare() {
     }
 }
 
-function showComparison({ outcome, shown, skipped }, run) {
-    comparisonView.show(outcome, { skipped, listingLines: run.lines });
+function showComparison({ outcome, shown, skipped, poor, cutOutAt }, run) {
+    comparisonView.show(outcome, { skipped, listingLines: run.lines, poor,
+                                   cutOut: cutOutAt && ((told) => cutOutUrl(cutOutAt(told))) });
     listingView.showAlso(new Map(shown));
     // At another start address every value differs: nothing to mark.
     if (outcome.fitsAddress === null) {
@@ -198,6 +220,55 @@ function showComparison({ outcome, shown, skipped }, run) {
     }
 }
 
+// A told value's cut-out of its photo, as a URL for an image, or null.
+async function cutOutUrl(found) {
+    if (found === null)
+        return null;
+    return URL.createObjectURL(await cutOut(found.page, found.box).convertToBlob());
+}
+
+// Once the compare box is emptied, the photos read into it are let go.
+function forgetPhotosIfEmptied() {
+    if (page.expected.value.trim() !== '')
+        return;
+    photos.forEach(({ page: photoPage }) => closePage(photoPage));
+    photos = [];
+}
+
+// Reads photos of printed pages into the compare box, one after another,
+// each added to the text as a pasted page is, then compares it all.
+async function readPhotos(files) {
+    const images = [...files].filter((file) => file.type.startsWith('image/'));
+    clearTimeout(compareTimer);
+    for (const file of images) {
+        const number = ++readingPhoto;
+        ++comparing;
+        stop('compare');
+        comparisonView.busy(`Reading ${file.name || 'the photo'}…`);
+        try {
+            let stopNow;
+            const stopped = new Promise((resolve) => (stopNow = () => resolve(null)));
+            const read = await withProgress('photo', 'Reading the photo', null, (runJob, progress) =>
+                Promise.race([readPhoto(file, (step, fraction) => progress(fraction, step)), stopped]),
+            () => {
+                stopReading();
+                stopNow();
+            });
+            if (number !== readingPhoto)
+                return;
+            if (read === null)
+                return comparisonView.empty('Stopped.');
+            forgetPhotosIfEmptied();
+            const added = appendPhoto(page.expected.value, read.lines);
+            photos.push({ firstLine: added.firstLine, lines: read.lines, page: read.page });
+            page.expected.value = added.text;
+        } catch (error) {
+            return comparisonView.empty(`${file.name || 'The photo'} could not be read: ${error.message}`);
+        }
+    }
+    if (images.length > 0)
+        compare();
+}
 async function save() {
     const run = listing;
     try {
@@ -261,15 +332,29 @@ $('offer').addEventListener('click', (event) => {
     page.address.value = event.target.dataset.address;
     list();
 });
+$('photo').addEventListener('change', (event) => {
+    readPhotos(event.target.files);
+    event.target.value = '';
+});
+// A screenshot pasted into the compare box is a photo too.
+page.expected.addEventListener('paste', (event) => {
+    const images = [...event.clipboardData.files].filter((file) => file.type.startsWith('image/'));
+    if (images.length === 0)
+        return;
+    event.preventDefault();
+    readPhotos(images);
+});
 let compareTimer = null;
 page.expected.addEventListener('input', () => {
+    forgetPhotosIfEmptied();
     clearTimeout(compareTimer);
     // The verdict shown is for the text that was there before.
     comparisonView.busy();
     compareTimer = setTimeout(compare, COMPARE_DELAY_MS);
 });
 // A text file dropped on the compare box fills it, as dropped text does by
-// itself; any other file dropped anywhere is listed.
+// itself, and photos dropped there are read into it; any other file
+// dropped anywhere is listed.
 const isText = (file) => file.type.startsWith('text/') || /\.(txt|lst|asc)$/i.test(file.name);
 
 async function fillCompareBox(file) {
@@ -296,6 +381,8 @@ document.addEventListener('drop', (event) => {
     const [file] = event.dataTransfer.files;
     if (file === undefined)
         return;
+    if (event.target === page.expected && file.type.startsWith('image/'))
+        return readPhotos(event.dataTransfer.files);
     if (event.target === page.expected && isText(file))
         return fillCompareBox(file);
     // The file control then names the dropped file, as it names a chosen one.

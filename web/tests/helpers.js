@@ -12,6 +12,32 @@ export const root = fileURLToPath(new URL('../..', import.meta.url));
 export const webDir = process.env.VANTREL_WEB_DIR ?? join(root, 'build/wasm/web');
 const native = process.env.VANTREL_NATIVE ?? join(root, 'build/release/vantrel');
 export const nativeListing = (address, path) => execFileSync(native, [address, path], { maxBuffer: 2 ** 30 });
+
+// Photos of printed pages of the listing of a file, made once by
+// tools/make-test-photos.sh: { dir, listed (the file's path), photos }, each
+// photo { photo (its path), first, last, planted: [[line, value]], ways }.
+let madePhotos = null;
+export function testPhotos() {
+    if (madePhotos === null) {
+        const dir = mkdtempSync(join(tmpdir(), 'vantrel-photos-'));
+        execFileSync('bash', [join(root, 'tools/make-test-photos.sh'), native, dir], { stdio: 'ignore' });
+        const manifest = JSON.parse(readFileSync(join(dir, 'manifest.json'), 'utf8'));
+        madePhotos = { dir, listed: join(dir, manifest.listed),
+                       photos: manifest.photos.map((p) => ({ ...p, photo: join(dir, p.photo) })) };
+        process.on('exit', () => rmSync(dir, { recursive: true, force: true }));
+    }
+    return madePhotos;
+}
+
+// Reads the photo at `path` with the page; resolves with the comparison,
+// once it has its verdict.
+export async function readPhoto(page, path) {
+    await page.locator('#photo').setInputFiles(path);
+    const comparison = page.locator('#comparison');
+    await expect(comparison).not.toHaveAttribute('data-verdict', /./, { timeout: 5000 });
+    await expect(comparison).toHaveAttribute('data-verdict', /./, { timeout: 60_000 });
+    return comparison;
+}
 export const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 // A scratch folder for the files of one test file, removed after it.
