@@ -39,6 +39,13 @@ bool is_directory(std::FILE* file)
     struct _stat64 status;
     return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
 }
+
+// Windows counts time in 100-nanosecond ticks.
+file_time time_of(LARGE_INTEGER ticks)
+{
+    constexpr std::int64_t ticks_per_second = 10000000;
+    return {ticks.QuadPart / ticks_per_second, ticks.QuadPart % ticks_per_second * 100};
+}
 #else
 std::FILE* open_by_name(const char* name)
 {
@@ -49,6 +56,11 @@ bool is_directory(std::FILE* file)
 {
     struct stat status;
     return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+file_time time_of(const struct timespec& time)
+{
+    return {static_cast<std::int64_t>(time.tv_sec), static_cast<std::int64_t>(time.tv_nsec)};
 }
 #endif
 
@@ -75,10 +87,10 @@ file_version version_of(std::FILE* file)
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
         return {};
     const auto size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
-    const auto written = static_cast<std::int64_t>(
-        static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
-        info.ftLastWriteTime.dwLowDateTime);
-    return {true, true, size, written, static_cast<std::uint64_t>(_ftelli64(file))};
+    LARGE_INTEGER written;
+    written.HighPart = static_cast<LONG>(info.ftLastWriteTime.dwHighDateTime);
+    written.LowPart = info.ftLastWriteTime.dwLowDateTime;
+    return {true, true, size, time_of(written), static_cast<std::uint64_t>(_ftelli64(file))};
 }
 #else
 file_version version_of(std::FILE* file)
@@ -93,9 +105,7 @@ file_version version_of(std::FILE* file)
 #ifndef __wasi__
     size_known = status.st_blocks > 0;
 #endif
-    const std::int64_t modified =
-        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    return {true, size_known, static_cast<std::uint64_t>(status.st_size), modified,
+    return {true, size_known, static_cast<std::uint64_t>(status.st_size), time_of(status.st_mtim),
             static_cast<std::uint64_t>(ftello(file))};
 }
 #endif

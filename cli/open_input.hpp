@@ -18,6 +18,15 @@ using native_char = char;
 // opened or is not a file that can be listed (a directory).
 std::FILE* open_input(const native_char* name);
 
+// A moment as the system holds a file's times: seconds and nanoseconds,
+// compared as they come, so that any date the system can hold compares
+// without overflow (ext4 holds dates up to 2446, tmpfs any).
+struct file_time {
+    std::int64_t seconds;
+    std::int64_t nanoseconds;
+    friend bool operator==(const file_time&, const file_time&) = default;
+};
+
 // What an open file is at one moment, to tell whether it changed while it
 // was read: whether it is a regular file (not a pipe, a terminal or a
 // device), whether the system knows its size (it does not for those under
@@ -27,7 +36,7 @@ struct file_version {
     bool regular;
     bool size_known;
     std::uint64_t size;
-    std::int64_t modified;
+    file_time modified;
     std::uint64_t position;
 };
 

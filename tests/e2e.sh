@@ -288,6 +288,26 @@ changed_file)
         done
     fi
     ;;
+far_dates)
+    # Times past 2262 and before 1677 are more nanoseconds than 64 bits
+    # hold; ext4 keeps dates up to 2446, tmpfs any. A file left alone at
+    # such a date lists as any other, wherever this machine can hold it.
+    held=0
+    for date in 9223372037 -9223372037; do
+        for folder in "$tmp" /dev/shm; do
+            far=$(mktemp -p "$folder" far.XXXXXX 2>/dev/null) || continue
+            zeros 20 "$far"
+            if touch -d "@$date" "$far" 2>/dev/null && [[ $(stat -c %Y "$far") == "$date" ]]; then
+                expect 0 $'000 008 010 \n' 0 "$far"
+                held=$((held + 1))
+                rm -f "$far"
+                break
+            fi
+            rm -f "$far"
+        done
+    done
+    ((held > 0)) || skip "no file system here holds such dates"
+    ;;
 write_error)
     [[ -w /dev/full ]] || skip "needs /dev/full"
     zeros 1000 "$tmp/small.bin"
