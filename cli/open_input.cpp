@@ -2,6 +2,16 @@
 
 #include <sys/stat.h>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -64,6 +74,34 @@ file_time time_of(const struct timespec& time)
 }
 #endif
 
+#ifdef __linux__
+// The open file itself, through the link that /proc keeps for each
+// descriptor: the name it was opened by may since name another file.
+std::array<char, 32> descriptor_path(int descriptor)
+{
+    std::array<char, 32> path{"/proc/self/fd/"};
+    const std::size_t prefix = std::strlen(path.data());
+    *std::to_chars(path.data() + prefix, path.data() + path.size() - 1, descriptor).ptr = '\0';
+    return path;
+}
+
+// A watch of one file gets events without names; those besides IN_MODIFY
+// say that the queue overflowed (with writes) or that the watch is gone.
+writes_seen events_seen(const unsigned char* events, std::size_t length)
+{
+    writes_seen seen = writes_seen::none;
+    for (std::size_t at = 0; at + sizeof(inotify_event) <= length;) {
+        inotify_event event;
+        std::memcpy(&event, events + at, sizeof event);
+        if ((event.mask & (IN_MODIFY | IN_Q_OVERFLOW)) != 0)
+            return writes_seen::some;
+        seen = writes_seen::unknown;
+        at += sizeof event + event.len;
+    }
+    return seen;
+}
+#endif
+
 } // namespace
 
 // A directory opens for reading on some systems and then fails every read;
@@ -84,13 +122,17 @@ file_version version_of(std::FILE* file)
 {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info))
+    FILE_BASIC_INFO times;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        !GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times))
         return {};
     const auto size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
-    LARGE_INTEGER written;
-    written.HighPart = static_cast<LONG>(info.ftLastWriteTime.dwHighDateTime);
-    written.LowPart = info.ftLastWriteTime.dwLowDateTime;
-    return {true, true, size, time_of(written), static_cast<std::uint64_t>(_ftelli64(file))};
+    return {true,
+            true,
+            size,
+            time_of(times.LastWriteTime),
+            time_of(times.ChangeTime),
+            static_cast<std::uint64_t>(_ftelli64(file))};
 }
 #else
 file_version version_of(std::FILE* file)
@@ -105,17 +147,68 @@ file_version version_of(std::FILE* file)
 #ifndef __wasi__
     size_known = status.st_blocks > 0;
 #endif
-    return {true, size_known, static_cast<std::uint64_t>(status.st_size), time_of(status.st_mtim),
+    return {true,
+            size_known,
+            static_cast<std::uint64_t>(status.st_size),
+            time_of(status.st_mtim),
+            time_of(status.st_ctim),
             static_cast<std::uint64_t>(ftello(file))};
 }
 #endif
 
-bool changed_since(const file_version& opened, const file_version& now)
+#ifdef __linux__
+// IN_MODIFY is raised by every write and truncation, whatever times the
+// writer sets afterwards and however coarse the file system keeps them, and
+// not by a change of permissions. Four system calls: the instance, the
+// watch, and at the end one read and the close.
+write_watch watch_writes(std::FILE* file)
+{
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0)
+        return {-1};
+    if (inotify_add_watch(watch, descriptor_path(fileno(file)).data(), IN_MODIFY) < 0) {
+        close(watch);
+        return {-1};
+    }
+    return {watch};
+}
+
+writes_seen end_watch(write_watch watch)
+{
+    if (watch.descriptor < 0)
+        return writes_seen::unknown;
+    alignas(inotify_event) std::array<unsigned char, 16 * sizeof(inotify_event)> events;
+    const ssize_t length = read(watch.descriptor, events.data(), events.size());
+    const bool none_queued = length < 0 && errno == EAGAIN;
+    close(watch.descriptor);
+    if (length < 0)
+        return none_queued ? writes_seen::none : writes_seen::unknown;
+    return events_seen(events.data(), static_cast<std::size_t>(length));
+}
+#else
+// No system call here tells a write apart from other changes: the change
+// time stands in for it.
+write_watch watch_writes(std::FILE* /*file*/)
+{
+    return {-1};
+}
+
+writes_seen end_watch(write_watch /*watch*/)
+{
+    return writes_seen::unknown;
+}
+#endif
+
+bool changed_since(const file_version& opened, const file_version& now, writes_seen writes)
 {
     if (!opened.regular || !now.regular)
         return false;
-    return now.size != opened.size || now.modified != opened.modified ||
-           (now.size_known && now.position != now.size);
+    if (now.size != opened.size || now.modified != opened.modified ||
+        (now.size_known && now.position != now.size))
+        return true;
+    if (writes == writes_seen::unknown)
+        return now.changed != opened.changed;
+    return writes == writes_seen::some;
 }
 
 #ifdef _WIN32

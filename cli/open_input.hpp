@@ -30,21 +30,41 @@ struct file_time {
 // What an open file is at one moment, to tell whether it changed while it
 // was read: whether it is a regular file (not a pipe, a terminal or a
 // device), whether the system knows its size (it does not for those under
-// /proc and /sys), its size, when its content last changed, and how much of
-// it has been read.
+// /proc and /sys), its size, when its content last changed (a time any
+// writer can set), when the file last changed at all (content or
+// attributes: a time no writer can set), and how much of it has been read.
 struct file_version {
     bool regular;
     bool size_known;
     std::uint64_t size;
     file_time modified;
+    file_time changed;
     std::uint64_t position;
 };
 
 file_version version_of(std::FILE* file);
 
+// What the system itself saw written to the open file while it was listed:
+// on Linux, inotify's IN_MODIFY on the open file (a change of permissions
+// raises none); elsewhere, or where no watch could be set up, nothing.
+enum class writes_seen { none, some, unknown };
+
+// A watch on the writes to one open file, set up right after the open;
+// descriptor is -1 where there is none.
+struct write_watch {
+    int descriptor;
+};
+
+write_watch watch_writes(std::FILE* file);
+
+// What the watch saw since it was set up; ends it.
+writes_seen end_watch(write_watch watch);
+
 // Whether a regular file, read to its end, changed since `opened`: its size
-// or its time of change moved, or what was read is not all of it.
-bool changed_since(const file_version& opened, const file_version& now);
+// or its modification time moved, what was read is not all of it, or a
+// write was seen; where writes cannot be seen, whether its change time
+// moved, which also moves with a change of permissions alone.
+bool changed_since(const file_version& opened, const file_version& now, writes_seen writes);
 
 // Writes a name as messages show it: on Windows spelt in the code page, best
 // fit included, as the narrow command line holds it, so that a script that

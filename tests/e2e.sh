@@ -251,14 +251,24 @@ read_error)
     ;;
 changed_file)
     # The tool is held up writing into a pipe that nobody reads, after it has
-    # read the first half MiB of the file; meanwhile the file is cut short,
-    # extended or rewritten in part, and then the pipe is drained. Each way
-    # the listing is of no one version of the file. Files whose size the
-    # system makes up are not taken for changed.
+    # read the first half MiB of the file; meanwhile the file is changed,
+    # and then the pipe is drained. Each change but the last leaves the
+    # listing of no one version of the file, whatever times the writer left
+    # (cp -p, rsync -t --inplace and touch -d after a write put them back).
+    # A change of permissions alone is none; where the system tells no
+    # writes (WASI, Windows), the change time stands in, which it moves.
+    permissions_status=0
+    if $windows || $wasi; then permissions_status=1; fi
     head -c $((4 << 20)) /dev/urandom >"$tmp/base.bin"
+    "${tool[@]}" 0 "$tmp/base.bin" >"$tmp/base.lst"
     mkfifo "$tmp/pipe"
-    for change in shorter longer rewritten; do
+    # 4 KiB far past what was read, rewritten in place: the same size.
+    rewrite() { dd if=/dev/urandom of="$tmp/file.bin" bs=4096 seek=1000 count=1 conv=notrunc status=none; }
+    put_time_back() { touch -m -r "$tmp/stamp" "$tmp/file.bin"; }
+    for change in shorter longer rewritten rewritten_time_restored longer_time_restored \
+        rewritten_time_set_back permissions; do
         cp "$tmp/base.bin" "$tmp/file.bin"
+        touch -r "$tmp/file.bin" "$tmp/stamp"
         "${tool[@]}" 0 "$tmp/file.bin" >"$tmp/pipe" 2>"$tmp/err" &
         exec 3<"$tmp/pipe"
         # Once it has written, it has opened the file.
@@ -266,18 +276,27 @@ changed_file)
         case $change in
         shorter) truncate -s 100000 "$tmp/file.bin" ;;
         longer) truncate -s +1000 "$tmp/file.bin" ;;
-        # 4 KiB far past what was read, rewritten in place: the same size.
-        rewritten) dd if=/dev/urandom of="$tmp/file.bin" bs=4096 seek=1000 count=1 conv=notrunc status=none ;;
+        rewritten) rewrite ;;
+        rewritten_time_restored) rewrite && put_time_back ;;
+        longer_time_restored) truncate -s +1000 "$tmp/file.bin" && put_time_back ;;
+        rewritten_time_set_back) rewrite && touch -m -d @1000000000 "$tmp/file.bin" ;;
+        permissions) chmod 600 "$tmp/file.bin" ;;
         esac
         cat <&3 >"$tmp/out"
         exec 3<&-
         wait $!
         status=$?
+        [[ ! -s $tmp/err ]] || fail "$change: wrote to standard error"
+        if [[ $change == permissions && $permissions_status == 0 ]]; then
+            [[ $status == 0 ]] || fail "$change: status $status"
+            # The first byte went to head.
+            cmp -s "$tmp/out" <(tail -c +2 "$tmp/base.lst") || fail "$change: another listing"
+            continue
+        fi
         [[ $status == 1 ]] || fail "$change: status $status"
         last=$(tail -n 1 "$tmp/out" | tr -d '\r')
         [[ $last == "cannot read $tmp/file.bin: the file changed while it was listed" ]] ||
             fail "$change: the last line is $last"
-        [[ ! -s $tmp/err ]] || fail "$change: wrote to standard error"
     done
     if ! $windows; then
         for made_up in /proc/version /sys/devices/system/cpu/online; do
@@ -287,6 +306,47 @@ changed_file)
             [[ $status == 0 ]] || fail "$made_up: status $status, $(tail -n 1 "$tmp/out")"
         done
     fi
+    ;;
+coarse_times)
+    # A file system that keeps whole seconds (ext4 with 128-byte inodes; FAT
+    # and exFAT keep two): a rewrite in place within the second of the
+    # file's last write moves neither time. The tool is held as in
+    # changed_file; the run is made again until the rewrite falls within
+    # the second of the write, which the times then show.
+    if $windows || $wasi; then skip "this system tells a change only by times, here whole seconds"; fi
+    ((EUID == 0)) || skip "mounting an ext4 image needs root"
+    command -v mkfs.ext4 >/dev/null || skip "mkfs.ext4 (e2fsprogs) is missing"
+    truncate -s 32M "$tmp/ext4.img"
+    mkfs.ext4 -q -I 128 "$tmp/ext4.img" >/dev/null 2>&1 || skip "mkfs.ext4 -I 128 failed"
+    mkdir "$tmp/mnt"
+    mount -o loop "$tmp/ext4.img" "$tmp/mnt" 2>"$tmp/err" || skip "cannot mount a loop device: $(head -n 1 "$tmp/err")"
+    trap 'umount "$tmp/mnt"; rm -rf "$tmp"' EXIT
+    head -c $(((4 << 20) + 100)) /dev/urandom >"$tmp/base.bin"
+    cp "$tmp/base.bin" "$tmp/mnt/left-alone.bin"
+    expect 0 "$("${tool[@]}" 0 "$tmp/base.bin")"$'\n' 0 "$tmp/mnt/left-alone.bin"
+    mkfifo "$tmp/pipe"
+    file=$tmp/mnt/file.bin
+    for attempt in 1 2 3 4 5; do
+        second=$(date +%s)
+        while [[ $(date +%s) == "$second" ]]; do sleep 0.01; done
+        cp "$tmp/base.bin" "$file"
+        before=$(stat -c %Y.%Z "$file")
+        "${tool[@]}" 0 "$file" >"$tmp/pipe" 2>"$tmp/err" &
+        exec 3<"$tmp/pipe"
+        head -c 1 <&3 >/dev/null
+        dd if=/dev/urandom of="$file" bs=4096 seek=1000 count=1 conv=notrunc status=none
+        after=$(stat -c %Y.%Z "$file")
+        cat <&3 >"$tmp/out"
+        exec 3<&-
+        wait $!
+        status=$?
+        [[ $before == "$after" ]] && break
+    done
+    [[ $before == "$after" ]] || skip "no rewrite fell within the second of its write in $attempt tries"
+    [[ $status == 1 ]] || fail "a rewrite within the second: status $status"
+    [[ $(tail -n 1 "$tmp/out") == "cannot read $file: the file changed while it was listed" ]] ||
+        fail "a rewrite within the second: the last line is $(tail -n 1 "$tmp/out")"
+    [[ ! -s $tmp/err ]] || fail "wrote to standard error"
     ;;
 far_dates)
     # Times past 2262 and before 1677 are more nanoseconds than 64 bits
