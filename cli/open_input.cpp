@@ -12,6 +12,16 @@
 #include <cstring>
 #endif
 
+#ifdef __wasi__
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "cli/resolve_name.hpp"
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -57,10 +67,60 @@ file_time time_of(LARGE_INTEGER ticks)
     return {ticks.QuadPart / ticks_per_second, ticks.QuadPart % ticks_per_second * 100};
 }
 #else
+#ifdef __wasi__
+// A link's target, or nothing where it cannot be read. The size a link
+// reports may be short of its target's (0 for those under /proc): the
+// buffer grows until the target fits with room to spare.
+std::string read_link(const std::string& name, std::size_t reported_size)
+{
+    constexpr std::size_t longest = std::size_t{1} << 20;
+    for (std::size_t size = reported_size + 256; size <= longest; size *= 2) {
+        std::string target(size, '\0');
+        const ssize_t length = readlink(name.c_str(), target.data(), size);
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < size) {
+            target.resize(static_cast<std::size_t>(length));
+            return target;
+        }
+    }
+    return {};
+}
+
+directory_entry look_up_entry_here(const std::string& name)
+{
+    struct stat status;
+    if (lstat(name.c_str(), &status) != 0)
+        return {entry_kind::missing, {}};
+    if (S_ISDIR(status.st_mode))
+        return {entry_kind::directory, {}};
+    if (!S_ISLNK(status.st_mode))
+        return {entry_kind::other, {}};
+    return {entry_kind::link, read_link(name, static_cast<std::size_t>(status.st_size))};
+}
+
+// WASI knows no working directory, and its runner takes a name's ".." by
+// its text, before any link in front of it is followed. So the name is
+// found here as the native system finds it, with WASI's own lstat and
+// readlink, and the file opened by a name that holds neither. The runner
+// names the working directory in PWD, empty where it has none that the
+// module could enter (gone, or not named in UTF-8): then only absolute names
+// open. Without PWD (the web page) a name is the runner's own, opened as
+// given.
+std::FILE* open_by_name(const char* name)
+{
+    const char* directory = std::getenv("PWD");
+    if (directory == nullptr)
+        return std::fopen(name, "rb");
+    const std::optional<std::string> found = resolve_name(directory, name, look_up_entry_here);
+    return found ? std::fopen(found->c_str(), "rb") : nullptr;
+}
+#else
 std::FILE* open_by_name(const char* name)
 {
     return std::fopen(name, "rb");
 }
+#endif
 
 bool is_directory(std::FILE* file)
 {

@@ -88,17 +88,44 @@ relative_names)
     expect 0 $'000 008 \n' 0 tmp/two.bin
     expect 0 $'000 \n' 0 "$tmp/here/etc/passwd"
     cd sub && expect 0 $'000 \n' 0 ../etc/passwd
-    # In a folder whose name is not UTF-8, which WASI cannot name, a run
-    # under WASI fails rather than list the root's etc/passwd.
+    # In a folder whose name is not UTF-8, which WASI cannot name, a
+    # relative name does not open under WASI, rather than name the root's
+    # etc/passwd.
     mkdir -p "$tmp/here/"$'\xff'"/etc" && cd "$tmp/here/"$'\xff' || exit 1
     zeros 8 etc/passwd
     if $wasi; then
-        "${tool[@]}" 0 etc/passwd >"$tmp/out" 2>/dev/null
-        status=$?
-        [[ $status == 1 && ! -s $tmp/out ]] || fail "a folder not named in UTF-8: status $status"
+        expect 1 $'cannot open etc/passwd\n' 0 etc/passwd
     else
         expect 0 $'000 \n' 0 etc/passwd
     fi
+    ;;
+names_through_links)
+    # ".." after a link leaves the link's target, as the system walks a
+    # name, not the folder of the link: here/b is not the file listed.
+    $windows && skip "Windows takes a name's .. by its text, before any link"
+    mkdir -p "$tmp/x/y" "$tmp/here"
+    printf '\1\1\1\1\1\1\1\1' >"$tmp/x/b"
+    zeros 8 "$tmp/here/b"
+    ln -s ../x/y "$tmp/here/link"
+    ln -s link/../b "$tmp/here/through_link"
+    ln -s "$tmp/x/y" "$tmp/here/absolute_link"
+    cd "$tmp/here" || exit 1
+    for name in link/../b through_link absolute_link/../b "$tmp/here/link/../b" link/./../y/../b; do
+        expect 0 $'024 \n' 0 "$name"
+    done
+    expect 1 $'cannot open b/../b\n' 0 b/../b
+    # In a working directory that is gone an absolute name still opens; a
+    # relative one does not. Under WASI the runner is a shell script, and a
+    # shell started in a gone directory says so before the tool starts.
+    mkdir "$tmp/gone" && cd "$tmp/gone" && rmdir "$tmp/gone" || exit 1
+    for run in "0 $tmp/x/b" "1 b"; do
+        read -r status name <<<"$run"
+        "${tool[@]}" 0 "$name" >"$tmp/out" 2>"$tmp/err"
+        got=$?
+        if $wasi; then sed -i '/^shell-init: error retrieving current directory/d' "$tmp/err"; fi
+        if [[ $status == 0 ]]; then expected=$'024 \n'; else expected="cannot open $name"$'\n'; fi
+        check_run $got "$status" "$expected" "$name in a gone working directory"
+    done
     ;;
 directory)
     mkdir "$tmp/dir"
