@@ -221,20 +221,24 @@ file_version version_of(std::FILE* file)
 // writer sets afterwards and however coarse the file system keeps them, and
 // not by a change of permissions. Four system calls: the instance, the
 // watch, and at the end one read and the close.
-write_watch watch_writes(std::FILE* file)
+write_watch watch_writes(std::FILE* file, bool needed)
 {
+    if (!needed)
+        return {false, -1};
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (watch < 0)
-        return {-1};
+        return {true, -1};
     if (inotify_add_watch(watch, descriptor_path(fileno(file)).data(), IN_MODIFY) < 0) {
         close(watch);
-        return {-1};
+        return {true, -1};
     }
-    return {watch};
+    return {true, watch};
 }
 
 writes_seen end_watch(write_watch watch)
 {
+    if (!watch.needed)
+        return writes_seen::none;
     if (watch.descriptor < 0)
         return writes_seen::unknown;
     alignas(inotify_event) std::array<unsigned char, 16 * sizeof(inotify_event)> events;
@@ -248,14 +252,14 @@ writes_seen end_watch(write_watch watch)
 #else
 // No system call here tells a write apart from other changes: the change
 // time stands in for it.
-write_watch watch_writes(std::FILE* /*file*/)
+write_watch watch_writes(std::FILE* /*file*/, bool needed)
 {
-    return {-1};
+    return {needed, -1};
 }
 
-writes_seen end_watch(write_watch /*watch*/)
+writes_seen end_watch(write_watch watch)
 {
-    return writes_seen::unknown;
+    return watch.needed ? writes_seen::unknown : writes_seen::none;
 }
 #endif
 

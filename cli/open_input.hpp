@@ -46,16 +46,22 @@ file_version version_of(std::FILE* file);
 
 // What the system itself saw written to the open file while it was listed:
 // on Linux, inotify's IN_MODIFY on the open file (a change of permissions
-// raises none); elsewhere, or where no watch could be set up, nothing.
+// raises none). Nothing is known where no watch could be set up (on other
+// systems, or without /proc), and none is seen where none was needed.
 enum class writes_seen { none, some, unknown };
 
-// A watch on the writes to one open file, set up right after the open;
-// descriptor is -1 where there is none.
+// A watch on the writes to one open file, set up right after the open where
+// it is needed; descriptor is -1 where there is none.
 struct write_watch {
+    bool needed;
     int descriptor;
 };
 
-write_watch watch_writes(std::FILE* file);
+// On Linux the end of a watch waits for the kernel to retire it (closing an
+// inotify instance that held a watch waits for an SRCU grace period: under
+// 0.1 to 20 ms measured), which only a listing of more than one read is
+// worth.
+write_watch watch_writes(std::FILE* file, bool needed);
 
 // What the watch saw since it was set up; ends it.
 writes_seen end_watch(write_watch watch);
