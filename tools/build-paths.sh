@@ -3,16 +3,20 @@
 # path: at the start of a path, and ending where a component ends. So a
 # checkout at /src is found in "/src/cli/open_input.cpp" or "-I/src=." but
 # not in wasi-libc's own "./libc-top-half/musl/src/stdio/fwrite.c".
-# Exits with 1 when any is found.
+# Exits with 1 when any is found, 2 when the binary cannot be read.
 # usage: tools/build-paths.sh BINARY PATH...
 set -u
 binary=$1
 shift
-patterns=()
-# Letters of a path's own components, which a whole path neither follows
-# nor goes on with; \Q...\E takes the path as it is.
-for path in "$@"; do
-    patterns+=(-e "(?<![\\w.~+@%/-])\\Q$path\\E(?![\\w.~+@%-])")
-done
-strings -a "$binary" | grep -P "${patterns[@]}" && exit 1
-exit 0
+text=$(strings -a "$binary") || { echo "build-paths: cannot read $binary"; exit 2; }
+# One pattern, as grep -P takes no more: the paths as they are (\Q...\E),
+# neither after nor followed by a letter of a path's own components.
+quoted=()
+for path in "$@"; do quoted+=("\\Q$path\\E"); done
+pattern="(?<![\\w.~+@%/-])(?:$(IFS='|' && echo "${quoted[*]}"))(?![\\w.~+@%-])"
+grep -P -- "$pattern" <<<"$text"
+case $? in
+0) exit 1 ;;
+1) exit 0 ;;
+*) echo "build-paths: grep failed"; exit 2 ;;
+esac
