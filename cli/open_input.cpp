@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+
+#include "listing/list_checksums.hpp"
 #endif
 
 #ifdef __wasi__
@@ -145,20 +147,22 @@ std::array<char, 32> descriptor_path(int descriptor)
     return path;
 }
 
-// A watch of one file gets events without names; those besides IN_MODIFY
-// say that the queue overflowed (with writes) or that the watch is gone.
-writes_seen events_seen(const unsigned char* events, std::size_t length)
+// Where the file system keeps the change time finer than a hundredth of a
+// second (ext4 with 256-byte inodes, tmpfs, btrfs, xfs, overlay), a write
+// moves it, whatever times the writer puts back afterwards (since Linux
+// 6.13 to a time of its own once the time was read, as the fstat at the
+// open does; before, in steps of the kernel's tick): the times tell a
+// rewrite, and no watch is set up, as closing an inotify instance that held
+// one waits for a grace period of the kernel's SRCU (8 to 16 ms in runs
+// back to back, ten to twenty times the listing of 1 MiB). Where it keeps
+// whole seconds (ext4 with 128-byte inodes, FAT, exFAT under FUSE) or
+// hundredths (exFAT in the kernel), a rewrite within one of them moves no
+// time, and only a watch tells it. A fine change time that falls on a whole
+// hundredth, one in ten million, only costs a watch.
+bool times_tell_writes(const file_version& opened)
 {
-    writes_seen seen = writes_seen::none;
-    for (std::size_t at = 0; at + sizeof(inotify_event) <= length;) {
-        inotify_event event;
-        std::memcpy(&event, events + at, sizeof event);
-        if ((event.mask & (IN_MODIFY | IN_Q_OVERFLOW)) != 0)
-            return writes_seen::some;
-        seen = writes_seen::unknown;
-        at += sizeof event + event.len;
-    }
-    return seen;
+    constexpr std::int64_t hundredth = 10000000;
+    return opened.changed.nanoseconds % hundredth != 0;
 }
 #endif
 
@@ -192,6 +196,7 @@ file_version version_of(std::FILE* file)
             size,
             time_of(times.LastWriteTime),
             time_of(times.ChangeTime),
+            {},
             static_cast<std::uint64_t>(_ftelli64(file))};
 }
 #else
@@ -202,77 +207,82 @@ file_version version_of(std::FILE* file)
         return {};
     // A file that gives bytes without holding any blocks of storage (those
     // under /proc and /sys) has a size the system makes up. WASI tells no
-    // blocks, so there no size is taken as known.
+    // blocks, so there no size is taken as known, and no permissions or
+    // owners, so there the change time is compared alone, as on Windows.
     bool size_known = false;
+    file_attributes attributes{};
 #ifndef __wasi__
     size_known = status.st_blocks > 0;
+    attributes = {status.st_mode, status.st_uid, status.st_gid, status.st_nlink};
 #endif
     return {true,
             size_known,
             static_cast<std::uint64_t>(status.st_size),
             time_of(status.st_mtim),
             time_of(status.st_ctim),
+            attributes,
             static_cast<std::uint64_t>(ftello(file))};
 }
 #endif
 
 #ifdef __linux__
-// IN_MODIFY is raised by every write and truncation, whatever times the
-// writer sets afterwards and however coarse the file system keeps them, and
-// not by a change of permissions. Four system calls: the instance, the
+// IN_MODIFY is raised by every write and truncation, and not by a change of
+// permissions. A file that the first read takes whole is listed from that
+// one read, a write before or after it leaving the listing of one version,
+// and is worth no wait at the end. Four system calls: the instance, the
 // watch, and at the end one read and the close.
-write_watch watch_writes(std::FILE* file, bool needed)
+write_watch watch_writes(std::FILE* file, const file_version& opened)
 {
-    if (!needed)
-        return {false, -1};
+    if (!opened.regular || opened.size <= FIRST_READ_BYTES || times_tell_writes(opened))
+        return {-1};
     const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (watch < 0)
-        return {true, -1};
+        return {-1};
     if (inotify_add_watch(watch, descriptor_path(fileno(file)).data(), IN_MODIFY) < 0) {
         close(watch);
-        return {true, -1};
+        return {-1};
     }
-    return {true, watch};
+    return {watch};
 }
 
-writes_seen end_watch(write_watch watch)
+// Besides IN_MODIFY the kernel queues only IN_Q_OVERFLOW (writes were
+// lost) and IN_IGNORED or IN_UNMOUNT (the watch is gone): whichever came,
+// the file may have been written.
+bool end_watch(write_watch watch)
 {
-    if (!watch.needed)
-        return writes_seen::none;
     if (watch.descriptor < 0)
-        return writes_seen::unknown;
-    alignas(inotify_event) std::array<unsigned char, 16 * sizeof(inotify_event)> events;
-    const ssize_t length = read(watch.descriptor, events.data(), events.size());
-    const bool none_queued = length < 0 && errno == EAGAIN;
+        return false;
+    inotify_event event;
+    const bool none_queued = read(watch.descriptor, &event, sizeof event) < 0 && errno == EAGAIN;
     close(watch.descriptor);
-    if (length < 0)
-        return none_queued ? writes_seen::none : writes_seen::unknown;
-    return events_seen(events.data(), static_cast<std::size_t>(length));
+    return !none_queued;
 }
 #else
 // No system call here tells a write apart from other changes: the change
-// time stands in for it.
-write_watch watch_writes(std::FILE* /*file*/, bool needed)
+// time alone tells them.
+write_watch watch_writes(std::FILE* /*file*/, const file_version& /*opened*/)
 {
-    return {needed, -1};
+    return {-1};
 }
 
-writes_seen end_watch(write_watch watch)
+bool end_watch(write_watch /*watch*/)
 {
-    return watch.needed ? writes_seen::unknown : writes_seen::none;
+    return false;
 }
 #endif
 
-bool changed_since(const file_version& opened, const file_version& now, writes_seen writes)
+// A chmod, a chown or a hard link moves the change time with the attributes;
+// a rewrite moves it alone, whatever times its writer puts back. So a
+// chmod and a rewrite in one listing look like a chmod, and anything else
+// that moves the change time alone (a rename on ext4 and tmpfs, a chmod to
+// the mode the file had) like a rewrite.
+bool changed_since(const file_version& opened, const file_version& now, bool written)
 {
     if (!opened.regular || !now.regular)
         return false;
-    if (now.size != opened.size || now.modified != opened.modified ||
-        (now.size_known && now.position != now.size))
-        return true;
-    if (writes == writes_seen::unknown)
-        return now.changed != opened.changed;
-    return writes == writes_seen::some;
+    const bool changed_alone = now.changed != opened.changed && now.attributes == opened.attributes;
+    return written || changed_alone || now.size != opened.size || now.modified != opened.modified ||
+           (now.size_known && now.position != now.size);
 }
 
 #ifdef _WIN32

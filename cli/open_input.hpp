@@ -27,6 +27,18 @@ struct file_time {
     friend bool operator==(const file_time&, const file_time&) = default;
 };
 
+// Who may do what with a file and how many names it has: a chmod, a chown or
+// a hard link moves the change time with one of these, while a write moves
+// the change time alone, whatever times its writer puts back. Known on
+// Linux only; all 0 elsewhere, where the change time alone is compared.
+struct file_attributes {
+    std::uint32_t mode;
+    std::uint32_t owner;
+    std::uint32_t group;
+    std::uint64_t links;
+    friend bool operator==(const file_attributes&, const file_attributes&) = default;
+};
+
 // What an open file is at one moment, to tell whether it changed while it
 // was read: whether it is a regular file (not a pipe, a terminal or a
 // device), whether the system knows its size (it does not for those under
@@ -39,38 +51,32 @@ struct file_version {
     std::uint64_t size;
     file_time modified;
     file_time changed;
+    file_attributes attributes;
     std::uint64_t position;
 };
 
 file_version version_of(std::FILE* file);
 
-// What the system itself saw written to the open file while it was listed:
-// on Linux, inotify's IN_MODIFY on the open file (a change of permissions
-// raises none). Nothing is known where no watch could be set up (on other
-// systems, or without /proc), and none is seen where none was needed.
-enum class writes_seen { none, some, unknown };
-
 // A watch on the writes to one open file, set up right after the open where
-// it is needed; descriptor is -1 where there is none.
+// the change time cannot tell them; descriptor is -1 where there is none.
 struct write_watch {
-    bool needed;
     int descriptor;
 };
 
-// On Linux the end of a watch waits for the kernel to retire it (closing an
-// inotify instance that held a watch waits for an SRCU grace period: under
-// 0.1 to 20 ms measured), which only a listing of more than one read is
-// worth.
-write_watch watch_writes(std::FILE* file, bool needed);
+// On Linux, where the file system keeps the change time in whole seconds or
+// hundredths (ext4 with 128-byte inodes, FAT, exFAT) and the file is longer
+// than the first read, inotify's IN_MODIFY on the open file; no watch
+// elsewhere (see open_input.cpp for why).
+write_watch watch_writes(std::FILE* file, const file_version& opened);
 
-// What the watch saw since it was set up; ends it.
-writes_seen end_watch(write_watch watch);
+// Whether the watch saw the file written, or could not vouch that it was
+// not; ends it.
+bool end_watch(write_watch watch);
 
 // Whether a regular file, read to its end, changed since `opened`: its size
-// or its modification time moved, what was read is not all of it, or a
-// write was seen; where writes cannot be seen, whether its change time
-// moved, which also moves with a change of permissions alone.
-bool changed_since(const file_version& opened, const file_version& now, writes_seen writes);
+// or its modification time moved, what was read is not all of it, a write
+// was seen, or its change time moved without its attributes.
+bool changed_since(const file_version& opened, const file_version& now, bool written);
 
 // Writes a name as messages show it: on Windows spelt in the code page, best
 // fit included, as the narrow command line holds it, so that a script that

@@ -35,23 +35,15 @@ struct watched_listing {
     bool changed;
 };
 
-// A file that the first read takes whole is listed from that one read: a
-// write before it or after it leaves the listing of one version, so only
-// a longer file needs the watch, whose end costs a wait (see watch_writes).
-bool read_at_once(const file_version& opened)
-{
-    return opened.size <= FIRST_READ_BYTES;
-}
-
 watched_listing list_watched(std::FILE* file, std::uint32_t start_address)
 {
     const file_version opened = version_of(file);
-    const write_watch watch = watch_writes(file, !read_at_once(opened));
+    const write_watch watch = watch_writes(file, opened);
     unbuffer_listing_output();
     const listing_status status = list_checksums(file, start_address, stdout);
-    const writes_seen writes = end_watch(watch);
+    const bool written = end_watch(watch);
     return {status,
-            status == listing_status::complete && changed_since(opened, version_of(file), writes)};
+            status == listing_status::complete && changed_since(opened, version_of(file), written)};
 }
 
 int list_named_file(int argc, const native_char* const argv[])

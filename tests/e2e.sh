@@ -279,13 +279,14 @@ read_error)
 changed_file)
     # The tool is held up writing into a pipe that nobody reads, after it has
     # read the first half MiB of the file; meanwhile the file is changed,
-    # and then the pipe is drained. Each change but the last leaves the
-    # listing of no one version of the file, whatever times the writer left
-    # (cp -p, rsync -t --inplace and touch -d after a write put them back).
-    # A change of permissions alone is none; where the system tells no
-    # writes (WASI, Windows), the change time stands in, which it moves.
-    permissions_status=0
-    if $windows || $wasi; then permissions_status=1; fi
+    # and then the pipe is drained. Each change but the last four leaves
+    # the listing of no one version of the file, whatever times the writer
+    # left (cp -p, rsync -t --inplace and touch -d after a write put them
+    # back). The last four, of permissions, owners and names, are none on
+    # Linux, which sees them move with the change time; where the system
+    # tells no permissions (WASI, Windows), the change time alone counts.
+    attributes_status=0
+    if $windows || $wasi; then attributes_status=1; fi
     head -c $((4 << 20)) /dev/urandom >"$tmp/base.bin"
     "${tool[@]}" 0 "$tmp/base.bin" >"$tmp/base.lst"
     mkfifo "$tmp/pipe"
@@ -293,13 +294,23 @@ changed_file)
     rewrite() { dd if=/dev/urandom of="$tmp/file.bin" bs=4096 seek=1000 count=1 conv=notrunc status=none; }
     put_time_back() { touch -m -r "$tmp/stamp" "$tmp/file.bin"; }
     for change in shorter longer rewritten rewritten_time_restored longer_time_restored \
-        rewritten_time_set_back permissions; do
+        rewritten_time_set_back permissions owner group hard_link; do
+        if [[ $change == @(owner|group) ]] && ((EUID != 0)); then echo "skipped: $change, as chown needs root"; continue; fi
+        rm -f "$tmp/link.bin"
         cp "$tmp/base.bin" "$tmp/file.bin"
         touch -r "$tmp/file.bin" "$tmp/stamp"
         "${tool[@]}" 0 "$tmp/file.bin" >"$tmp/pipe" 2>"$tmp/err" &
         exec 3<"$tmp/pipe"
-        # Once it has written, it has opened the file.
+        # Once it has written, it has opened the file. Where the change time
+        # is finer than hundredths of a second (as in /tmp on ext4 or tmpfs)
+        # it tells every write, and the tool holds no inotify watch, whose
+        # close would wait for the kernel.
         head -c 1 <&3 >/dev/null
+        if ! $windows && ! $wasi && [[ $(stat -c %.9Z "$tmp/file.bin") != *.??0000000 ]]; then
+            descriptors=$(ls -l "/proc/$!/fd" | sed 's/.* -> //')
+            grep -qxF "$tmp/file.bin" <<<"$descriptors" || fail "$change: the tool's descriptors are not seen"
+            grep -q inotify <<<"$descriptors" && fail "$change: a watch where the change time tells writes"
+        fi
         case $change in
         shorter) truncate -s 100000 "$tmp/file.bin" ;;
         longer) truncate -s +1000 "$tmp/file.bin" ;;
@@ -308,13 +319,16 @@ changed_file)
         longer_time_restored) truncate -s +1000 "$tmp/file.bin" && put_time_back ;;
         rewritten_time_set_back) rewrite && touch -m -d @1000000000 "$tmp/file.bin" ;;
         permissions) chmod 600 "$tmp/file.bin" ;;
+        owner) chown 1234 "$tmp/file.bin" ;;
+        group) chgrp 1234 "$tmp/file.bin" ;;
+        hard_link) ln "$tmp/file.bin" "$tmp/link.bin" ;;
         esac
         cat <&3 >"$tmp/out"
         exec 3<&-
         wait $!
         status=$?
         [[ ! -s $tmp/err ]] || fail "$change: wrote to standard error"
-        if [[ $change == permissions && $permissions_status == 0 ]]; then
+        if [[ $change == @(permissions|owner|group|hard_link) && $attributes_status == 0 ]]; then
             [[ $status == 0 ]] || fail "$change: status $status"
             # The first byte went to head.
             cmp -s "$tmp/out" <(tail -c +2 "$tmp/base.lst") || fail "$change: another listing"
