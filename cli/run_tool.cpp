@@ -28,6 +28,24 @@ void unbuffer_listing_output()
 #endif
 }
 
+// The listing of an open file, and whether the file changed meanwhile: a
+// listing of no one version of the file is no listing of it.
+struct watched_listing {
+    listing_status status;
+    bool changed;
+};
+
+watched_listing list_watched(std::FILE* file, std::uint32_t start_address)
+{
+    const file_version opened = version_of(file);
+    const write_watch watch = watch_writes(file, opened);
+    unbuffer_listing_output();
+    const listing_status status = list_checksums(file, start_address, stdout);
+    const bool written = end_watch(watch);
+    return {status,
+            status == listing_status::complete && changed_since(opened, version_of(file), written)};
+}
+
 int list_named_file(int argc, const native_char* const argv[])
 {
     if (argc < 3) {
@@ -41,18 +59,14 @@ int list_named_file(int argc, const native_char* const argv[])
         report("cannot open ", name);
         return EXIT_FAILURE;
     }
-    const file_version opened = version_of(file);
-    unbuffer_listing_output();
-    const listing_status status = list_checksums(file, start_address, stdout);
-    // A listing of no one version of the file is no listing of it.
-    const bool changed =
-        status == listing_status::complete && changed_since(opened, version_of(file));
+    const watched_listing listing = list_watched(file, start_address);
     std::fclose(file);
-    if (status == listing_status::read_failed)
+    if (listing.status == listing_status::read_failed)
         report("cannot read ", name);
-    else if (changed)
+    else if (listing.changed)
         report("cannot read ", name, ": the file changed while it was listed");
-    return status == listing_status::complete && !changed ? EXIT_SUCCESS : EXIT_FAILURE;
+    return listing.status == listing_status::complete && !listing.changed ? EXIT_SUCCESS
+                                                                          : EXIT_FAILURE;
 }
 
 } // namespace

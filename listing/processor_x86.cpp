@@ -18,7 +18,8 @@ constexpr std::uint32_t LEAF7_ECX_AVX512VNNI = 1U << 11;
 // of the 512-bit state.
 constexpr std::uint64_t SAVES_YMM = 0x6;
 constexpr std::uint64_t SAVES_ZMM = 0xE6;
-constexpr unsigned ZEN5_FAMILY = 0x1A;
+// AMD's family 25 holds Zen 3, which has no AVX-512, and Zen 4, which has.
+constexpr unsigned ZEN4_FAMILY = 0x19;
 
 bool has_all(std::uint64_t word, std::uint64_t bits)
 {
@@ -74,11 +75,12 @@ bool runs_avx512vbmi(const processor& cpu)
            has_all(cpu.leaf7_ecx, LEAF7_ECX_AVX512VBMI | LEAF7_ECX_AVX512VNNI);
 }
 
-// Where the README's routine table shows it faster than avx2: not on every
-// processor that has the instructions.
+// Where the README's routine table shows it faster than avx2, AMD's Zen 4
+// and Zen 5: not on the Intel processors measured, which have the
+// instructions too.
 bool pays_avx512vbmi(const processor& cpu)
 {
-    return runs_avx512vbmi(cpu) && cpu.amd && cpu.family >= ZEN5_FAMILY;
+    return runs_avx512vbmi(cpu) && cpu.amd && cpu.family >= ZEN4_FAMILY;
 }
 
 } // namespace vantrel

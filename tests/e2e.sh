@@ -88,17 +88,44 @@ relative_names)
     expect 0 $'000 008 \n' 0 tmp/two.bin
     expect 0 $'000 \n' 0 "$tmp/here/etc/passwd"
     cd sub && expect 0 $'000 \n' 0 ../etc/passwd
-    # In a folder whose name is not UTF-8, which WASI cannot name, a run
-    # under WASI fails rather than list the root's etc/passwd.
+    # In a folder whose name is not UTF-8, which WASI cannot name, a
+    # relative name does not open under WASI, rather than name the root's
+    # etc/passwd.
     mkdir -p "$tmp/here/"$'\xff'"/etc" && cd "$tmp/here/"$'\xff' || exit 1
     zeros 8 etc/passwd
     if $wasi; then
-        "${tool[@]}" 0 etc/passwd >"$tmp/out" 2>/dev/null
-        status=$?
-        [[ $status == 1 && ! -s $tmp/out ]] || fail "a folder not named in UTF-8: status $status"
+        expect 1 $'cannot open etc/passwd\n' 0 etc/passwd
     else
         expect 0 $'000 \n' 0 etc/passwd
     fi
+    ;;
+names_through_links)
+    # ".." after a link leaves the link's target, as the system walks a
+    # name, not the folder of the link: here/b is not the file listed.
+    $windows && skip "Windows takes a name's .. by its text, before any link"
+    mkdir -p "$tmp/x/y" "$tmp/here"
+    printf '\1\1\1\1\1\1\1\1' >"$tmp/x/b"
+    zeros 8 "$tmp/here/b"
+    ln -s ../x/y "$tmp/here/link"
+    ln -s link/../b "$tmp/here/through_link"
+    ln -s "$tmp/x/y" "$tmp/here/absolute_link"
+    cd "$tmp/here" || exit 1
+    for name in link/../b through_link absolute_link/../b "$tmp/here/link/../b" link/./../y/../b; do
+        expect 0 $'024 \n' 0 "$name"
+    done
+    expect 1 $'cannot open b/../b\n' 0 b/../b
+    # In a working directory that is gone an absolute name still opens; a
+    # relative one does not. Under WASI the runner is a shell script, and a
+    # shell started in a gone directory says so before the tool starts.
+    mkdir "$tmp/gone" && cd "$tmp/gone" && rmdir "$tmp/gone" || exit 1
+    for run in "0 $tmp/x/b" "1 b"; do
+        read -r status name <<<"$run"
+        "${tool[@]}" 0 "$name" >"$tmp/out" 2>"$tmp/err"
+        got=$?
+        if $wasi; then sed -i '/^shell-init: error retrieving current directory/d' "$tmp/err"; fi
+        if [[ $status == 0 ]]; then expected=$'024 \n'; else expected="cannot open $name"$'\n'; fi
+        check_run $got "$status" "$expected" "$name in a gone working directory"
+    done
     ;;
 directory)
     mkdir "$tmp/dir"
@@ -251,33 +278,66 @@ read_error)
     ;;
 changed_file)
     # The tool is held up writing into a pipe that nobody reads, after it has
-    # read the first half MiB of the file; meanwhile the file is cut short,
-    # extended or rewritten in part, and then the pipe is drained. Each way
-    # the listing is of no one version of the file. Files whose size the
-    # system makes up are not taken for changed.
+    # read the first half MiB of the file; meanwhile the file is changed,
+    # and then the pipe is drained. Each change but the last four leaves
+    # the listing of no one version of the file, whatever times the writer
+    # left (cp -p, rsync -t --inplace and touch -d after a write put them
+    # back). The last four, of permissions, owners and names, are none on
+    # Linux, which sees them move with the change time; where the system
+    # tells no permissions (WASI, Windows), the change time alone counts.
+    attributes_status=0
+    if $windows || $wasi; then attributes_status=1; fi
     head -c $((4 << 20)) /dev/urandom >"$tmp/base.bin"
+    "${tool[@]}" 0 "$tmp/base.bin" >"$tmp/base.lst"
     mkfifo "$tmp/pipe"
-    for change in shorter longer rewritten; do
+    # 4 KiB far past what was read, rewritten in place: the same size.
+    rewrite() { dd if=/dev/urandom of="$tmp/file.bin" bs=4096 seek=1000 count=1 conv=notrunc status=none; }
+    put_time_back() { touch -m -r "$tmp/stamp" "$tmp/file.bin"; }
+    for change in shorter longer rewritten rewritten_time_restored longer_time_restored \
+        rewritten_time_set_back permissions owner group hard_link; do
+        if [[ $change == @(owner|group) ]] && ((EUID != 0)); then echo "skipped: $change, as chown needs root"; continue; fi
+        rm -f "$tmp/link.bin"
         cp "$tmp/base.bin" "$tmp/file.bin"
+        touch -r "$tmp/file.bin" "$tmp/stamp"
         "${tool[@]}" 0 "$tmp/file.bin" >"$tmp/pipe" 2>"$tmp/err" &
         exec 3<"$tmp/pipe"
-        # Once it has written, it has opened the file.
+        # Once it has written, it has opened the file. Where the change time
+        # is finer than hundredths of a second (as in /tmp on ext4 or tmpfs)
+        # it tells every write, and the tool holds no inotify watch, whose
+        # close would wait for the kernel.
         head -c 1 <&3 >/dev/null
+        if ! $windows && ! $wasi && [[ $(stat -c %.9Z "$tmp/file.bin") != *.??0000000 ]]; then
+            descriptors=$(ls -l "/proc/$!/fd" | sed 's/.* -> //')
+            grep -qxF "$tmp/file.bin" <<<"$descriptors" || fail "$change: the tool's descriptors are not seen"
+            grep -q inotify <<<"$descriptors" && fail "$change: a watch where the change time tells writes"
+        fi
         case $change in
         shorter) truncate -s 100000 "$tmp/file.bin" ;;
         longer) truncate -s +1000 "$tmp/file.bin" ;;
-        # 4 KiB far past what was read, rewritten in place: the same size.
-        rewritten) dd if=/dev/urandom of="$tmp/file.bin" bs=4096 seek=1000 count=1 conv=notrunc status=none ;;
+        rewritten) rewrite ;;
+        rewritten_time_restored) rewrite && put_time_back ;;
+        longer_time_restored) truncate -s +1000 "$tmp/file.bin" && put_time_back ;;
+        rewritten_time_set_back) rewrite && touch -m -d @1000000000 "$tmp/file.bin" ;;
+        permissions) chmod 600 "$tmp/file.bin" ;;
+        owner) chown 1234 "$tmp/file.bin" ;;
+        group) chgrp 1234 "$tmp/file.bin" ;;
+        hard_link) ln "$tmp/file.bin" "$tmp/link.bin" ;;
         esac
         cat <&3 >"$tmp/out"
         exec 3<&-
         wait $!
         status=$?
+        [[ ! -s $tmp/err ]] || fail "$change: wrote to standard error"
+        if [[ $change == @(permissions|owner|group|hard_link) && $attributes_status == 0 ]]; then
+            [[ $status == 0 ]] || fail "$change: status $status"
+            # The first byte went to head.
+            cmp -s "$tmp/out" <(tail -c +2 "$tmp/base.lst") || fail "$change: another listing"
+            continue
+        fi
         [[ $status == 1 ]] || fail "$change: status $status"
         last=$(tail -n 1 "$tmp/out" | tr -d '\r')
         [[ $last == "cannot read $tmp/file.bin: the file changed while it was listed" ]] ||
             fail "$change: the last line is $last"
-        [[ ! -s $tmp/err ]] || fail "$change: wrote to standard error"
     done
     if ! $windows; then
         for made_up in /proc/version /sys/devices/system/cpu/online; do
@@ -287,6 +347,67 @@ changed_file)
             [[ $status == 0 ]] || fail "$made_up: status $status, $(tail -n 1 "$tmp/out")"
         done
     fi
+    ;;
+coarse_times)
+    # A file system that keeps whole seconds (ext4 with 128-byte inodes; FAT
+    # and exFAT keep two): a rewrite in place within the second of the
+    # file's last write moves neither time. The tool is held as in
+    # changed_file; the run is made again until the rewrite falls within
+    # the second of the write, which the times then show.
+    if $windows || $wasi; then skip "this system tells a change only by times, here whole seconds"; fi
+    ((EUID == 0)) || skip "mounting an ext4 image needs root"
+    command -v mkfs.ext4 >/dev/null || skip "mkfs.ext4 (e2fsprogs) is missing"
+    truncate -s 32M "$tmp/ext4.img"
+    mkfs.ext4 -q -I 128 "$tmp/ext4.img" >/dev/null 2>&1 || skip "mkfs.ext4 -I 128 failed"
+    mkdir "$tmp/mnt"
+    mount -o loop "$tmp/ext4.img" "$tmp/mnt" 2>"$tmp/err" || skip "cannot mount a loop device: $(head -n 1 "$tmp/err")"
+    trap 'umount "$tmp/mnt"; rm -rf "$tmp"' EXIT
+    head -c $(((4 << 20) + 100)) /dev/urandom >"$tmp/base.bin"
+    cp "$tmp/base.bin" "$tmp/mnt/left-alone.bin"
+    expect 0 "$("${tool[@]}" 0 "$tmp/base.bin")"$'\n' 0 "$tmp/mnt/left-alone.bin"
+    mkfifo "$tmp/pipe"
+    file=$tmp/mnt/file.bin
+    for attempt in 1 2 3 4 5; do
+        second=$(date +%s)
+        while [[ $(date +%s) == "$second" ]]; do sleep 0.01; done
+        cp "$tmp/base.bin" "$file"
+        before=$(stat -c %Y.%Z "$file")
+        "${tool[@]}" 0 "$file" >"$tmp/pipe" 2>"$tmp/err" &
+        exec 3<"$tmp/pipe"
+        head -c 1 <&3 >/dev/null
+        dd if=/dev/urandom of="$file" bs=4096 seek=1000 count=1 conv=notrunc status=none
+        after=$(stat -c %Y.%Z "$file")
+        cat <&3 >"$tmp/out"
+        exec 3<&-
+        wait $!
+        status=$?
+        [[ $before == "$after" ]] && break
+    done
+    [[ $before == "$after" ]] || skip "no rewrite fell within the second of its write in $attempt tries"
+    [[ $status == 1 ]] || fail "a rewrite within the second: status $status"
+    [[ $(tail -n 1 "$tmp/out") == "cannot read $file: the file changed while it was listed" ]] ||
+        fail "a rewrite within the second: the last line is $(tail -n 1 "$tmp/out")"
+    [[ ! -s $tmp/err ]] || fail "wrote to standard error"
+    ;;
+far_dates)
+    # Times past 2262 and before 1677 are more nanoseconds than 64 bits
+    # hold; ext4 keeps dates up to 2446, tmpfs any. A file left alone at
+    # such a date lists as any other, wherever this machine can hold it.
+    held=0
+    for date in 9223372037 -9223372037; do
+        for folder in "$tmp" /dev/shm; do
+            far=$(mktemp -p "$folder" far.XXXXXX 2>/dev/null) || continue
+            zeros 20 "$far"
+            if touch -d "@$date" "$far" 2>/dev/null && [[ $(stat -c %Y "$far") == "$date" ]]; then
+                expect 0 $'000 008 010 \n' 0 "$far"
+                held=$((held + 1))
+                rm -f "$far"
+                break
+            fi
+            rm -f "$far"
+        done
+    done
+    ((held > 0)) || skip "no file system here holds such dates"
     ;;
 write_error)
     [[ -w /dev/full ]] || skip "needs /dev/full"

@@ -48,7 +48,7 @@ const choice_case cases[] = {
     {"Ice Lake", {false, INTEL, SKYLAKE_SP, AVX512VBMI | AVX512VNNI, WITH_AVX512}, "avx2"},
     {"Alder Lake", {false, INTEL, AVX2, 0, X87_SSE_AVX}, "avx2"},
     {"Zen 3", {true, ZEN3_4, AVX2, 0, X87_SSE_AVX}, "avx2"},
-    {"Zen 4", {true, ZEN3_4, SKYLAKE_SP, AVX512VBMI | AVX512VNNI, WITH_AVX512}, "avx2"},
+    {"Zen 4", {true, ZEN3_4, SKYLAKE_SP, AVX512VBMI | AVX512VNNI, WITH_AVX512}, "avx512vbmi"},
     {"Zen 5", {true, ZEN5, SKYLAKE_SP, AVX512VBMI | AVX512VNNI, WITH_AVX512}, "avx512vbmi"},
     // Family numbers are each maker's own.
     {"an Intel processor numbered as Zen 5",

@@ -33,7 +33,7 @@ TEST(ScanAddress, ReadsWhatAHexConversionReads)
         {"zz", 0},             {"", 0},             {"-", 0},
         {"+-1", 0},            {"- 1", 0},          {"123456789", 0x23456789},
         {"FFFFFFFFFFFF1234", 0xFFFF1234},           {"ffffffff", 0xFFFFFFFF},
-        {"100 200", 0x100},
+        {"100 200", 0x100},    {"0x0100", 0x100},
     };
     // clang-format on
     for (const auto& c : cases) {

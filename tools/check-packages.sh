@@ -2,14 +2,15 @@
 # Checks the packages that `cmake --workflow --preset package` made: lintian
 # finds no error or warning in the three .debs and no missing hardening,
 # their programs have the stack protector, and each depends on the C
-# library alone; the amd64 one installs, lists a file, has its manual page
-# found, and removes again; the arm64 and armhf ones install into a scratch
-# root and list the same under qemu; each static tarball holds what it
-# should, and its program lists the same in a root that holds nothing but
-# the program and the file (and for ARM the static emulator); each Windows
-# zip holds the program, the README and the license, the web zip the page,
-# its module and the license; SHA256SUMS lists every package and matches
-# it; no binary holds the path it was built in. Then the packages are made
+# library alone; the amd64 one installs, lists a file, has the manual page
+# it installed read without a warning, and removes again; the arm64 and
+# armhf ones install into a scratch root and list the same under qemu;
+# each static tarball holds what it should, and its program lists the same
+# in a root that holds nothing but the program and the file (and for ARM
+# the static emulator); each Windows zip holds the program, the README and
+# the license, the web zip the page, its module and the license; SHA256SUMS
+# lists every package and matches it; no binary holds the path it was built
+# in (as a whole path: tools/build-paths.sh). Then the packages are made
 # once more from a fresh clone of the commit, in another folder, later and
 # with another umask, and must come out byte for byte the same. Needs root
 # (or sudo) to install and to chroot.
@@ -57,7 +58,12 @@ installed=true
 listing=$(/usr/bin/vantrel 100 "$root/examples/hello.txt")
 [[ $listing == "CD1 BDD CAF CCF D4F D66 B23 F9A FA5 5C8 " ]] ||
     fail "the installed vantrel listed: $listing"
-man -w vantrel
+# The manual page that the package itself installed: man -w may find
+# another copy first, such as one that `cmake --install` put in /usr/local.
+manual=$(dpkg -L vantrel | grep -x /usr/share/man/man1/vantrel.1.gz) ||
+    fail "the amd64 package installed no manual page"
+warnings=$(man --warnings -l "$manual" 2>&1 >/dev/null)
+[[ -z $warnings ]] || fail "$manual: $warnings"
 # What every other Linux build must list as well: a file of all kinds of
 # bytes, many lines long, from an address where the running address wraps.
 head -c 100003 /dev/urandom >"$tmp/random.bin"
@@ -168,10 +174,8 @@ expected=$(printf "$top/%s\n" LICENSE align.js compare.js comparison-view.js fil
 unzip -q "$web_zip" "$top/vantrel.wasm" -d "$tmp"
 binaries+=("$tmp/$top/vantrel.wasm")
 for binary in "${binaries[@]}"; do
-    ! strings -a "$binary" | grep -F -e "$root" -e "$dir" || {
-        echo "${binary#"$tmp"/} holds a path of the build"
-        exit 1
-    }
+    "$root/tools/build-paths.sh" "$binary" "$root" "$dir" ||
+        fail "${binary#"$tmp"/} holds a path of the build"
 done
 
 # SHA256SUMS names every package in the folder, and every hash matches.

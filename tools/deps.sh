@@ -31,6 +31,9 @@ if [[ ${1:-} == all ]]; then
                # .debs from the libc6 of their architecture.
                libc6:arm64 libc6:armhf
                libbenchmark-dev hyperfine time xxhash
+               # mkfs.ext4, for a file system with whole-second times
+               # (e2e.coarse_times).
+               e2fsprogs
                wasi-libc libc++-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld
                chromium nodejs python3
                # The page's model for reading photos, trimmed from Debian's

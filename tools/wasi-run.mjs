@@ -4,9 +4,11 @@
 // experimental off standard error, which belongs to the command.
 //
 // The guest sees the host's file system under the same names: the root is
-// its one preopened directory, and PWD names the working directory, which
-// the tool enters at its start, so that a relative name is looked up from
-// there, ".." included, and an absolute one from the root, as natively.
+// its one preopened directory, and PWD names the working directory, from
+// which the tool looks up a relative name, links and ".." taken as natively.
+// Where the working directory is gone or not named in UTF-8, PWD is empty:
+// absolute names still open, relative ones do not, as the guest cannot
+// name the directory they would be looked up from.
 // Arguments reach the guest as UTF-8: a name that is not valid UTF-8 cannot
 // be passed.
 import { readFileSync, realpathSync } from 'node:fs';
@@ -22,25 +24,21 @@ if (module_path === undefined) {
 }
 
 // The working directory by its bytes: process.cwd() gives text, with U+FFFD
-// for bytes that are not UTF-8, which the guest could not enter, and fails
-// where the directory is gone.
+// for bytes that are not UTF-8, which would name another directory, and
+// fails where the directory is gone. Empty where it cannot be named.
 function workingDirectory() {
     try {
         const bytes = realpathSync.native('.', { encoding: 'buffer' });
         const text = bytes.toString();
-        return Buffer.from(text).equals(bytes) ? text : null;
+        return Buffer.from(text).equals(bytes) ? text : '';
     } catch {
-        return null;
+        return '';
     }
-}
-const directory = workingDirectory();
-if (directory === null) {
-    process.stderr.write('wasi-run: the working directory is gone or its name is not UTF-8\n');
-    process.exit(1);
 }
 
 const wasi = new WASI({ version: 'preview1', args: [module_path, ...args],
-                        env: { PWD: directory }, preopens: { '/': '/' }, returnOnExit: true });
+                        env: { PWD: workingDirectory() }, preopens: { '/': '/' },
+                        returnOnExit: true });
 const module = await WebAssembly.compile(readFileSync(module_path));
 const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
 // Not process.exit(), which would look at process.stdout as well.
