@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { cpSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { list, nativeListing, paste, root, saveThrough, scratch, webDir } from './helpers.js';
+import { list, nativeListing, paste, readPhoto, root, saveThrough, scratch, testPhotos, webDir } from './helpers.js';
 
 const files = scratch();
 
@@ -48,6 +48,46 @@ test('reloads, lists and compares with the server stopped', async ({ page }) => 
     const expected = nativeListing('1F0', path).toString('latin1');
     expect(await page.locator('#listing').textContent()).toBe(expected);
     await expect(await paste(page, expected)).toHaveAttribute('data-verdict', 'match');
+});
+
+test('reads a photo with the server stopped, the engine from its own copy of one core', async ({ page }) => {
+    const { listed, photos } = testPhotos();
+    const photo = photos.find((p) => p.planted.length === 0);
+    const server = await ownServer();
+    try {
+        await page.goto(server.url);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+    } finally {
+        await server.stop();
+    }
+    const cores = await page.evaluate(async () => {
+        const kept = await Promise.all((await caches.keys()).map(async (name) => (await caches.open(name)).keys()));
+        return kept.flat().map((request) => request.url).filter((url) => url.includes('tesseract-core'));
+    });
+    expect(cores).toHaveLength(1);
+    await page.reload();
+    await list(page, listed, '0');
+    const comparison = await readPhoto(page, photo.photo);
+    await expect(comparison).toHaveAttribute('data-source', 'photo');
+    await expect(comparison).toHaveAttribute('data-groups', '0');
+});
+
+test('reading a photo sends nothing anywhere and breaks no rule of the page\'s policy', async ({ page, context, baseURL }) => {
+    const { listed, photos } = testPhotos();
+    const requests = [];
+    context.on('request', (request) => requests.push(request));
+    await page.addInitScript(() => {
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation', (event) =>
+            window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+    });
+    await list(page, listed, '0');
+    await readPhoto(page, photos.find((p) => p.planted.length > 0).photo);
+    await expect(page.locator('#comparison')).toHaveAttribute('data-source', 'photo');
+    expect(await page.evaluate(() => window.violations)).toEqual([]);
+    const origin = new URL(baseURL).origin;
+    expect(requests.filter((r) => new URL(r.url()).origin !== origin).map((r) => r.url())).toEqual([]);
+    expect(requests.filter((r) => r.method() !== 'GET' || r.postDataBuffer() !== null).map((r) => r.url())).toEqual([]);
 });
 
 test('sends nothing anywhere but to its own origin, and loads the tool once', async ({ page, context, baseURL }) => {
