@@ -163,12 +163,15 @@ done
 # The page: its files, its module and the license.
 web_zip=$(echo "$dir"/vantrel-*-web.zip)
 top=$(basename "$web_zip" .zip)
-contents=$(unzip -Z1 "$web_zip" | sort)
-expected=$(printf "$top/%s\n" LICENSE align.js compare.js comparison-view.js file-slices.js index.html \
-    listing-runs.js listing-text.js listing-view.js main.js place-runs.js read-paste.js reader.js save.js \
-    start-shift.js style.css sw.js tool.js vantrel.wasm wasi.js words.js worker.js | sort)
-[[ $contents == "$expected" ]] || {
+contents=$(unzip -Z1 "$web_zip" | grep -v '/$' | sort)
+# Every file its service worker keeps a copy of (the list the build wrote
+# into it), the service worker and the license.
+kept=$(unzip -p "$web_zip" "$top/sw.js" | sed -n "s/^const FILES = \[\(.*\)\];$/\1/p" | tr -d "' " | tr , '\n' |
+    grep -v '^\./$')
+expected=$(printf "$top/%s\n" $kept sw.js LICENSE | sort)
+[[ -n $kept && $contents == "$expected" ]] || {
     echo "$web_zip holds: $contents"
+    echo "where its service worker keeps: $kept"
     exit 1
 }
 unzip -q "$web_zip" "$top/vantrel.wasm" -d "$tmp"
