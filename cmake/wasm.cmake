@@ -8,8 +8,8 @@ target_sources(vantrel PRIVATE cli/wasm_exports.cpp)
 # The page and its module, as a static server or the web zip serves them,
 # and its service worker, stamped with the version of all the others.
 set(VANTREL_WEB_DIR ${PROJECT_BINARY_DIR}/web)
-set(web_files index.html style.css main.js tool.js worker.js reader.js wasi.js file-slices.js
-              listing-runs.js listing-text.js listing-view.js read-paste.js place-runs.js align.js
+set(web_files index.html style.css main.js tool.js worker.js reader.js lister.js file-slices.js
+              listing-text.js listing-view.js read-paste.js place-runs.js align.js
               start-shift.js compare.js comparison-view.js save.js words.js deskew.js photo-reader.js
               photo-compare.js misreading.js)
 list(TRANSFORM web_files PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE web_sources)

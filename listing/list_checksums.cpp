@@ -12,12 +12,6 @@
 namespace vantrel {
 namespace {
 
-// The text of `bytes` of input, the line of a part block at the end included.
-constexpr std::size_t text_bytes(std::size_t bytes)
-{
-    return (bytes / BLOCK_BYTES + 1) * LINE_CHARS;
-}
-
 // The memory of a long file: one chunk and its text.
 constexpr std::size_t LONG_MEMORY_BYTES = LONG_READ_BYTES + text_bytes(LONG_READ_BYTES);
 
@@ -65,19 +59,15 @@ struct running_listing {
     std::FILE* out;
 };
 
-// Lists a chunk's whole blocks, and at the end of the file its part block,
-// in one write of `text`. Returns how the listing ended, or nothing while
-// the file goes on.
+// Lists a chunk in one write of `text`. Returns how the listing ended, or
+// nothing while the file goes on.
 std::optional<listing_status> list_chunk(const chunk& c, running_listing& listing, char* text)
 {
-    const std::size_t blocks = c.count / BLOCK_BYTES;
-    char* end = listing.format(c.bytes, blocks, listing.address, text);
-    listing.address += static_cast<std::uint32_t>(blocks * BLOCK_BYTES);
     // After a failed read the torn block is not listed: its line would be
     // wrong.
-    if (c.last && !c.failed)
-        end = format_last_line(c.bytes + blocks * BLOCK_BYTES, c.count % BLOCK_BYTES,
-                               listing.address, end);
+    const char* end =
+        format_text(listing.format, c.bytes, c.count, listing.address, c.last && !c.failed, text);
+    listing.address += static_cast<std::uint32_t>(c.count / BLOCK_BYTES * BLOCK_BYTES);
     if (!write_all(text, static_cast<std::size_t>(end - text), listing.out))
         return listing_status::write_failed;
     if (c.failed)
@@ -88,6 +78,17 @@ std::optional<listing_status> list_chunk(const chunk& c, running_listing& listin
 }
 
 } // namespace
+
+char* format_text(block_routine format, const unsigned char* in, std::size_t count,
+                  std::uint32_t address, bool file_end, char* out)
+{
+    const std::size_t blocks = count / BLOCK_BYTES;
+    out = format(in, blocks, address, out);
+    if (file_end)
+        out = format_last_line(in + blocks * BLOCK_BYTES, count % BLOCK_BYTES,
+                               address + static_cast<std::uint32_t>(blocks * BLOCK_BYTES), out);
+    return out;
+}
 
 listing_status list_checksums(std::FILE* in, std::uint32_t start_address, std::FILE* out)
 {

@@ -1,8 +1,6 @@
 // The shape of the tool's listing text, as the page reads it back: each
 // 128-byte block of the file is one line of up to 16 values, each value
-// three upper-case hex digits and a space; every line but the last holds 16
-// values; a file of a whole number of blocks, none included, ends with an
-// empty line; a failed run ends with the tool's message instead.
+// three upper-case hex digits and a space.
 
 export const BLOCK_BYTES = 128;
 export const GROUP_BYTES = 8;
@@ -13,7 +11,6 @@ export const LINE_CHARS = GROUPS_PER_LINE * VALUE_CHARS + 1;
 // many of those a comparison looked at.
 export const SHOWN_LINES = 1000;
 
-const VALUE_LINE = /^(?:[0-9A-F]{3} ){1,16}$/;
 const NEWLINE = 10;
 
 // The file offset and address of value `place` of line `line`, both from 1.
@@ -37,27 +34,6 @@ export function lineValues(line) {
     for (let at = 0; at + 3 <= line.length; at += VALUE_CHARS)
         values.push(parseInt(line.slice(at, at + 3), 16));
     return values;
-}
-
-// What the end of a run's output says: `tail` is its text from the start of
-// a line, `tailStart` the number of bytes before it, all in whole lines of
-// LINE_CHARS (only the last line of values can be shorter, and it lies in
-// the tail). Gives the number of lines of values, whether the empty line
-// follows them, and the tool's message after them, if any.
-export function summarizeListing(tail, tailStart) {
-    if (tailStart % LINE_CHARS !== 0)
-        throw new Error(`the listing's lines are not whole before byte ${tailStart}`);
-    const lines = splitLines(tail);
-    let valueLines = lines.length;
-    while (valueLines > 0 && !VALUE_LINE.test(lines[valueLines - 1]))
-        valueLines--;
-    const after = lines.slice(valueLines);
-    const emptyLine = after.length === 1 && after[0] === '';
-    return {
-        lines: tailStart / LINE_CHARS + valueLines,
-        emptyLine,
-        message: emptyLine ? '' : after.join('\n'),
-    };
 }
 
 // Reads listing text given as bytes, in pieces cut anywhere, and calls

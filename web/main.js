@@ -4,7 +4,7 @@
 // comparison-view.js) or with photos of printed pages (photo-reader.js,
 // photo-compare.js).
 import { createComparisonView } from './comparison-view.js';
-import { LINE_CHARS, SHOWN_LINES, splitLines } from './listing-text.js';
+import { SHOWN_LINES, splitLines } from './listing-text.js';
 import { createListingView } from './listing-view.js';
 import { appendPhoto, comparePhotoText } from './photo-compare.js';
 import { closePage, cutOut, readPhoto, rereadBox, stopReading } from './photo-reader.js';
@@ -142,10 +142,9 @@ function shownParts(run) {
     const ending = run.emptyLine ? 1 : 0;
     if (run.whole)
         return [{ first: 1, lines: splitLines(run.head).slice(0, run.lines + ending) }];
-    const tailFirst = run.tailStart / LINE_CHARS + 1;
-    const tail = splitLines(run.tail).slice(0, run.lines - tailFirst + 1 + ending);
+    const tail = splitLines(run.tail);
     return [{ first: 1, lines: splitLines(run.head).slice(0, SHOWN_LINES) },
-            { first: tailFirst + tail.length - Math.min(SHOWN_LINES, tail.length),
+            { first: run.tailFirst + tail.length - Math.min(SHOWN_LINES, tail.length),
               lines: tail.slice(-SHOWN_LINES) }];
 }
 
@@ -160,7 +159,7 @@ function show(run) {
     page.status.textContent = run.status === 0
         ? `${name}: ${count(run.file.size, 'byte')}, ${count(run.lines, 'line')}, listed in ${run.seconds.toFixed(2)} s.`
         : `${name}: the listing stopped after ${count(run.lines, 'line')}.`;
-    showMessage([run.message, run.errors].filter(Boolean).join(' '));
+    showMessage(run.message ?? '');
     page.download.textContent = `Download ${name}.lst`;
 }
 

@@ -1,13 +1,11 @@
 // The tool's WebAssembly module, loaded once, and the jobs the page gives
 // it, one at a time and away from the page's thread: the listing to show,
-// the comparison with a pasted one, and the download, each made by runs of
-// the tool over slices of the file (listing-runs.js).
+// the comparison with a pasted one, and the download, each made by the
+// tool's own code over slices of the file (lister.js).
 import { LISTED_DIFFERENCES, comparePaste } from './compare.js';
-import { BLOCK_BYTES, LINE_CHARS, SHOWN_LINES, createLineParser, lineValues, splitLines,
-         summarizeListing } from './listing-text.js';
+import { BLOCK_BYTES, LINE_CHARS, SHOWN_LINES, createLineParser, lineValues, splitLines } from './listing-text.js';
 import { readThrough } from './file-slices.js';
-import { lineBytes, listBytes } from './listing-runs.js';
-import { scanStartAddress } from './wasi.js';
+import { listBytes, scanStartAddress } from './lister.js';
 
 // A listing up to this long is kept whole for the page to show; past it,
 // only its first and last lines.
@@ -16,6 +14,7 @@ const WHOLE_BYTES = 1024 * 1024;
 // them starts.
 const TAIL_BYTES = (SHOWN_LINES + 1) * LINE_CHARS;
 const PROGRESS_MS = 100;
+const NEWLINE = 10;
 // A download is listed and written to disk this much of the file at a time.
 const PIECE_BYTES = 16 * 1024 * 1024;
 // Text is gathered into parts of a Blob of this size.
@@ -71,7 +70,9 @@ function lastBytes(size) {
 }
 
 // Keeps the first WHOLE_BYTES of the text and its last TAIL_BYTES; the rest
-// is only counted.
+// is only counted. Every line before the last is LINE_CHARS long, so the
+// lines are counted by the tail's line ends: a listing that ends with an
+// empty line ends with two of them.
 function headAndTail() {
     const head = new Uint8Array(WHOLE_BYTES);
     let headUsed = 0;
@@ -89,18 +90,20 @@ function headAndTail() {
             const decoder = new TextDecoder();
             let tailText = tail.get();
             // The kept tail may start within a line; the shown one does not.
-            let tailStart = total - tailText.length;
-            if (tailStart > 0) {
-                const lineStart = tailText.indexOf(10) + 1;
-                tailText = tailText.subarray(lineStart);
-                tailStart += lineStart;
-            }
+            if (total > tailText.length)
+                tailText = tailText.subarray(tailText.indexOf(NEWLINE) + 1);
+            const tailFirst = (total - tailText.length) / LINE_CHARS + 1;
+            const tailLineEnds = tailText.reduce((n, byte) => n + (byte === NEWLINE ? 1 : 0), 0);
+            const emptyLine = total > 0 && tailText[tailText.length - 1] === NEWLINE &&
+                (total === 1 || tailText[tailText.length - 2] === NEWLINE);
             return {
                 bytes: total,
                 whole: total <= WHOLE_BYTES,
                 head: decoder.decode(head.subarray(0, headUsed)),
                 tail: decoder.decode(tailText),
-                tailStart,
+                tailFirst,
+                lines: tailFirst - 1 + tailLineEnds - (emptyLine ? 1 : 0),
+                emptyLine,
             };
         },
     };
@@ -121,6 +124,11 @@ function progressReporter(id, size) {
 // Lists bytes of the job's file with the tool loaded.
 const listWith = (job, fields) => listBytes({ ...job, module: tool.module, readSlice: tool.readSlice, ...fields });
 
+// The bytes of lines first to last (from 1) of a file of `size` bytes.
+function lineBytes(first, last, size) {
+    return { from: Math.min(size, BLOCK_BYTES * (first - 1)), to: Math.min(size, BLOCK_BYTES * last) };
+}
+
 // The text of lines first to last (from 1) of the listing.
 async function listLines(job, first, last) {
     const { from, to } = lineBytes(first, last, job.file.size);
@@ -128,15 +136,15 @@ async function listLines(job, first, last) {
     const text = blobBuilder((last - first + 1) * LINE_CHARS + 1);
     const run = await listWith(job, { from, to, onText: text.add });
     const lines = await text.finish().text();
-    failIfNotWhole(run, lines);
+    failIfNotWhole(run);
     return { ...run, text: lines };
 }
 
 // A run that stopped, as when the file can no longer be read, gives no lines
-// to compare with: its last line is the tool's message.
-function failIfNotWhole(run, text = '') {
+// to compare with.
+function failIfNotWhole(run) {
     if (run.status !== 0 && !run.cancelled)
-        throw new Error(text.trimEnd().split('\n').pop() || 'the file could not be read to its end');
+        throw new Error(run.message);
 }
 
 const jobs = {
@@ -148,9 +156,7 @@ const jobs = {
         const run = await listWith(job, { startAddress, from: 0, to: job.file.size, onText: text.add });
         if (run.cancelled)
             return run;
-        const kept = text.finish();
-        return { ...run, ...kept, ...summarizeListing(kept.tail, kept.tailStart), startAddress,
-                 seconds: (performance.now() - started) / 1000 };
+        return { ...run, ...text.finish(), startAddress, seconds: (performance.now() - started) / 1000 };
     },
 
     // The pasted text read, and compared with the listing when the job
