@@ -23,6 +23,18 @@ VANTREL_EXPORT(scan_start_address) std::uint32_t scan_start_address(const char* 
     return vantrel::scan_address({text, size});
 }
 
+// The shape of the listing's text, which the page reads back: the bytes of
+// a group, the groups of a line, the characters of a value, and the mask of
+// a checksum. The page takes these from here, and states them nowhere else.
+VANTREL_EXPORT(listing_shape) const std::uint32_t* listing_shape()
+{
+    static constexpr std::uint32_t shape[] = {
+        static_cast<std::uint32_t>(vantrel::GROUP_BYTES),
+        static_cast<std::uint32_t>(vantrel::GROUPS_PER_LINE),
+        static_cast<std::uint32_t>(vantrel::VALUE_CHARS), vantrel::CHECKSUM_MASK};
+    return shape;
+}
+
 VANTREL_EXPORT(text_bytes) std::size_t text_bytes(std::size_t count)
 {
     return vantrel::text_bytes(count);

@@ -2,9 +2,9 @@
 // values of a pasted line with those of its listing line: a line or a value
 // left out, put in or typed twice costs one gap, so that one slip is named
 // once and everything after it still compares. Plain logic over values.
+import { shape } from './listing-text.js';
 import { UNREADABLE } from './read-paste.js';
 
-const CHECKSUM_MASK = 0xfff;
 // A line left out or put in costs as much as this many differing values:
 // less than a pasted line that has nothing to do with its listing line
 // (16), more than a line with a few slips.
@@ -19,7 +19,7 @@ const PAIR = 1;
 const PUT_IN = 2;
 const LEFT_OUT = 3;
 
-const equal = (token, listed, shift) => token.value !== UNREADABLE && token.value === ((listed + shift) & CHECKSUM_MASK);
+const equal = (token, listed, shift) => token.value !== UNREADABLE && token.value === ((listed + shift) & shape.checksumMask);
 
 // The cheapest alignment of a `p` by `q` grid, with `pairCost(i, j)` the cost
 // of pairing item i of the first side with item j of the second and `gap`

@@ -6,12 +6,11 @@
 // nowhere in the listing. Plain logic over values; the worker supplies the
 // listing's lines, made by the tool itself.
 import { LINE_GAP, alignLines, alignValues } from './align.js';
-import { groupAt } from './listing-text.js';
+import { groupAt, shape } from './listing-text.js';
 import { SLIP_LINES, chainRuns, createPlaceFinder, placedAtStart } from './place-runs.js';
 import { UNREADABLE, isEmpty, looksLikeListing, pastedValues, readPaste } from './read-paste.js';
 import { isShiftShown, otherStartAddress } from './start-shift.js';
 
-const CHECKSUM_MASK = 0xfff;
 // The page lists this many differences at most, and counts the rest.
 export const LISTED_DIFFERENCES = 1000;
 // Listing lines a run's alignment may use beyond its pasted lines, for
@@ -26,7 +25,7 @@ const REACH = 4096;
 // them later, when their values are at hand. No run placed: the whole paste
 // is aligned with the listing's first lines, where only lines that are
 // more alike than not pair.
-export function planRuns(runs, pastedCount, listingLines) {
+function planRuns(runs, pastedCount, listingLines) {
     if (runs.length === 0) {
         return [{ anchors: [], shift: 0, start: 0, end: pastedCount - 1,
                   window: [1, Math.min(listingLines, pastedCount + MARGIN)] }];
@@ -119,7 +118,7 @@ function agreement(steps, shift, tokensOf, valuesOf) {
         for (const pair of alignValues(tokens, values, shift).pairs) {
             if (pair.token !== null && pair.listed !== null) {
                 compared++;
-                agreeing += tokens[pair.token].value === ((values[pair.listed] + shift) & CHECKSUM_MASK) ? 1 : 0;
+                agreeing += tokens[pair.token].value === ((values[pair.listed] + shift) & shape.checksumMask) ? 1 : 0;
             }
         }
     }
@@ -127,7 +126,7 @@ function agreement(steps, shift, tokensOf, valuesOf) {
 }
 
 const sameLine = (tokens, values, shift) => tokens.length === values.length &&
-    tokens.every((token, k) => token.value === ((values[k] + shift) & CHECKSUM_MASK));
+    tokens.every((token, k) => token.value === ((values[k] + shift) & shape.checksumMask));
 
 // Everything one run tells, added to `found`.
 function tellRun(plan, shift, steps, context, found) {
@@ -185,7 +184,7 @@ function tellLine({ pasted, listed: line }, shift, context, found) {
         if (pair.listed !== null)
             place++;
         if (token !== null && listed !== null && token.value !== UNREADABLE) {
-            found.shifts[(token.value - listed) & CHECKSUM_MASK]++;
+            found.shifts[(token.value - listed) & shape.checksumMask]++;
             found.compared++;
             if (token.value === listed) {
                 if (token.read)
@@ -206,14 +205,14 @@ function tellLine({ pasted, listed: line }, shift, context, found) {
 // placed by `plans` (from planRuns). valuesOf(line) gives the values of
 // listing line `line` (from 1) within the plans' windows; the listing has
 // `listingLines` lines of values.
-export function compareRuns({ paste, plans, valuesOf, listingLines, startAddress }) {
+function compareRuns({ paste, plans, valuesOf, listingLines, startAddress }) {
     const tokensOf = (x) => paste.valueLines[x].tokens;
     const pasteLineOf = (x) => paste.valueLines[x].pasteLine;
     for (let r = 1; r < plans.length; r++)
         splitBetween(plans[r - 1], plans[r], tokensOf, valuesOf);
     const context = { tokensOf, valuesOf, pasteLineOf, listingLines, startAddress };
     const found = { runs: [], groups: [], unreadable: [], checks: [], missing: [], repeated: [], moved: [],
-                    before: [], after: [], unplaced: [], shifts: new Uint32Array(CHECKSUM_MASK + 1), compared: 0 };
+                    before: [], after: [], unplaced: [], shifts: new Uint32Array(shape.checksumMask + 1), compared: 0 };
     for (const plan of plans) {
         let shift = plan.shift;
         let steps = alignRun(plan, shift, tokensOf, valuesOf);

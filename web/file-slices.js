@@ -7,9 +7,6 @@
 // that two of them in memory are little beside the page.
 export const SLICE_BYTES = 16 * 1024 * 1024;
 
-// Reads a slice on this thread: resolves with its bytes as an ArrayBuffer.
-export const readHere = (file, start, end) => file.slice(start, end).arrayBuffer();
-
 // Reads slices through `worker`, a reader worker that has loaded.
 export function readThrough(worker) {
     const waiting = new Map();
@@ -50,8 +47,8 @@ async function readSlice(read, file, start, end) {
 
 // Yields { start, end, bytes } for every slice of bytes [from, to) of `file`
 // in order, or { start, end, error } for a slice that could not be read;
-// `read` (readHere or one of readThrough) reads each.
-export async function* readSlices(file, from, to, read = readHere) {
+// `read` (one of readThrough) reads each.
+export async function* readSlices(file, from, to, read) {
     const sliceAt = (start) => readSlice(read, file, start, Math.min(to, start + SLICE_BYTES));
     let next = from < to ? sliceAt(from) : null;
     while (next !== null) {

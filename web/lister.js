@@ -31,6 +31,15 @@ export function scanStartAddress(module, text) {
     return tool.scan_start_address(at, bytes.length) >>> 0;
 }
 
+// The listing's shape as the module states it: { groupBytes, groupsPerLine,
+// valueChars, checksumMask }.
+export function listingShapeOf(module) {
+    const tool = instantiate(module);
+    const [groupBytes, groupsPerLine, valueChars, checksumMask] =
+        new Uint32Array(tool.memory.buffer, tool.listing_shape(), 4);
+    return { groupBytes, groupsPerLine, valueChars, checksumMask };
+}
+
 // Lists bytes [from, to) of `file` (from the start of a block; to the end of
 // one, or the file's end) with the first group at `startAddress` + from.
 // onText(bytes) gets the text as it comes, as views valid during the call

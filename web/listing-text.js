@@ -2,11 +2,15 @@
 // 128-byte block of the file is one line of up to 16 values, each value
 // three upper-case hex digits and a space.
 
-export const BLOCK_BYTES = 128;
-export const GROUP_BYTES = 8;
-export const GROUPS_PER_LINE = 16;
-export const VALUE_CHARS = 4;
-export const LINE_CHARS = GROUPS_PER_LINE * VALUE_CHARS + 1;
+// The listing's shape, as the tool's module states it (learned once, when
+// it has loaded: by the worker from the module, by the page from the worker):
+// the bytes of a group and of a block, groups and characters of a line, the
+// characters of a value, and a checksum's mask.
+export const shape = {};
+export function learnShape({ groupBytes, groupsPerLine, valueChars, checksumMask }) {
+    Object.assign(shape, { groupBytes, groupsPerLine, valueChars, checksumMask, blockBytes: groupBytes * groupsPerLine,
+                           lineChars: groupsPerLine * valueChars + 1 });
+}
 // Of a long listing the page shows this many first and last lines, and as
 // many of those a comparison looked at.
 export const SHOWN_LINES = 1000;
@@ -15,7 +19,7 @@ const NEWLINE = 10;
 
 // The file offset and address of value `place` of line `line`, both from 1.
 export function groupAt(line, place, startAddress) {
-    const offset = BLOCK_BYTES * (line - 1) + GROUP_BYTES * (place - 1);
+    const offset = shape.blockBytes * (line - 1) + shape.groupBytes * (place - 1);
     return { line, place, offset, address: (startAddress + offset) % 2 ** 32 };
 }
 
@@ -31,7 +35,7 @@ export function splitLines(text) {
 // The values of a listing line as numbers.
 export function lineValues(line) {
     const values = [];
-    for (let at = 0; at + 3 <= line.length; at += VALUE_CHARS)
+    for (let at = 0; at + 3 <= line.length; at += shape.valueChars)
         values.push(parseInt(line.slice(at, at + 3), 16));
     return values;
 }
@@ -43,14 +47,15 @@ export function createLineParser(onLine) {
     const digit = new Int8Array(256).fill(-1);
     for (let i = 0; i < 16; i++)
         digit['0123456789ABCDEF'.charCodeAt(i)] = i;
-    const values = new Int32Array(GROUPS_PER_LINE);
-    const line = new Uint8Array(LINE_CHARS + 1);
+    const { groupsPerLine, lineChars, valueChars } = shape;
+    const values = new Int32Array(groupsPerLine);
+    const line = new Uint8Array(lineChars + 1);
     let used = 0;
     let overlong = false;
     const endLine = () => {
         let count = 0;
-        let whole = !overlong && used % VALUE_CHARS === 0 && used > 0;
-        for (let at = 0; whole && at < used; at += VALUE_CHARS) {
+        let whole = !overlong && used % valueChars === 0 && used > 0;
+        for (let at = 0; whole && at < used; at += valueChars) {
             const a = digit[line[at]];
             const b = digit[line[at + 1]];
             const c = digit[line[at + 2]];
@@ -67,7 +72,7 @@ export function createLineParser(onLine) {
             const byte = bytes[at];
             if (byte === NEWLINE)
                 endLine();
-            else if (used < LINE_CHARS)
+            else if (used < lineChars)
                 line[used++] = byte;
             else
                 overlong = true;

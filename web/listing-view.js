@@ -2,12 +2,12 @@
 // lines a comparison looked at, each beside its line number and file offset.
 // The element's text is the tool's output for the lines shown, byte for byte:
 // numbers, offsets and notes stand in attributes that the style shows.
-import { BLOCK_BYTES, VALUE_CHARS } from './listing-text.js';
+import { shape } from './listing-text.js';
 import { hex3 } from './words.js';
 
 // A line is shown as two halves of eight values, side by side where there
 // is room and one under the other on a narrow screen.
-const HALF_CHARS = 8 * VALUE_CHARS;
+const halfChars = () => (shape.groupsPerLine / 2) * shape.valueChars;
 
 function halfElement(text, firstPlace) {
     const half = document.createElement('span');
@@ -30,11 +30,11 @@ function lineElement(number, text, widths) {
     line.tabIndex = -1;
     line.dataset.n = String(number);
     line.dataset.number = String(number).padStart(widths.number);
-    line.dataset.offset = String(BLOCK_BYTES * (number - 1)).padStart(widths.offset);
-    const rest = text.slice(HALF_CHARS);
-    line.append(halfElement(rest === '' ? `${text}\n` : text.slice(0, HALF_CHARS), 1));
+    line.dataset.offset = String(shape.blockBytes * (number - 1)).padStart(widths.offset);
+    const rest = text.slice(halfChars());
+    line.append(halfElement(rest === '' ? `${text}\n` : text.slice(0, halfChars()), 1));
     if (rest !== '')
-        line.append(halfElement(`${rest}\n`, 1 + HALF_CHARS / VALUE_CHARS));
+        line.append(halfElement(`${rest}\n`, 1 + shape.groupsPerLine / 2));
     return line;
 }
 
@@ -53,15 +53,15 @@ function markHalf(half, marks) {
     const firstPlace = Number(half.dataset.firstPlace);
     const parts = [];
     let plain = '';
-    for (let at = 0; at < text.length; at += VALUE_CHARS) {
-        const place = firstPlace + at / VALUE_CHARS;
+    for (let at = 0; at < text.length; at += shape.valueChars) {
+        const place = firstPlace + at / shape.valueChars;
         const told = marks.get(place);
         if (told === undefined || at + 3 > text.length) {
-            plain += text.slice(at, at + VALUE_CHARS);
+            plain += text.slice(at, at + shape.valueChars);
             continue;
         }
         parts.push(document.createTextNode(plain));
-        plain = text.slice(at + 3, at + VALUE_CHARS);
+        plain = text.slice(at + 3, at + shape.valueChars);
         const mark = document.createElement('mark');
         mark.textContent = text.slice(at, at + 3);
         mark.dataset.place = String(place);
@@ -125,7 +125,7 @@ export function createListingView(element) {
                 texts.forEach((text, i) => base.set(first + i, text));
             shown = new Map(base);
             const last = Math.max(0, ...base.keys());
-            widths = { number: String(last).length, offset: String(BLOCK_BYTES * (last - 1)).length };
+            widths = { number: String(last).length, offset: String(shape.blockBytes * (last - 1)).length };
             render();
         },
         // Shows `lines` too (line number to text), until the next call; the

@@ -4,7 +4,7 @@
 // comparison-view.js) or with photos of printed pages (photo-reader.js,
 // photo-compare.js).
 import { createComparisonView } from './comparison-view.js';
-import { SHOWN_LINES, splitLines } from './listing-text.js';
+import { SHOWN_LINES, learnShape, splitLines } from './listing-text.js';
 import { createListingView } from './listing-view.js';
 import { appendPhoto, comparePhotoText } from './photo-compare.js';
 import { closePage, cutOut, readPhoto, rereadBox, stopReading } from './photo-reader.js';
@@ -88,6 +88,7 @@ function stop(kind = null) {
 const tool = startTool({
     onState(state, detail) {
         if (state === 'ready') {
+            learnShape(detail);
             page.toolState.textContent = 'The tool is loaded and ready.';
             if (page.message.dataset.about === 'tool')
                 showMessage('');

@@ -17,7 +17,7 @@ const SURE_WORD = 80;
 const SURE_CHARACTER = 90;
 // More disagreements than one value in this many: the photo is too poor to
 // list them; a sharper, straighter one is asked for.
-export const POOR_PHOTO = 20;
+const POOR_PHOTO = 20;
 
 const confusable = (a, b) => a === b || CONFUSED.some((set) => set.includes(a) && set.includes(b));
 

@@ -8,9 +8,9 @@
 // alike to their first, modulo 0x1000), and the chance that two unrelated
 // half lines have the same shape is 4096^-7. A pasted line with one wrong
 // value still has one half right.
+import { shape } from './listing-text.js';
 import { UNREADABLE } from './read-paste.js';
 
-const CHECKSUM_MASK = 0xfff;
 const HALF = 8;
 // A half of a shorter last line places it when it holds this many values.
 const PLACING_VALUES = 6;
@@ -43,13 +43,13 @@ function halves(count) {
 function shapeKey(values, from, length) {
     let hash = from * 31 + length;
     for (let k = 1; k < length; k++)
-        hash = Math.imul(hash ^ ((values[from + k] - values[from]) & CHECKSUM_MASK), 0x9e3779b1);
+        hash = Math.imul(hash ^ ((values[from + k] - values[from]) & shape.checksumMask), 0x9e3779b1);
     return hash;
 }
 
 function sameShape(a, b, from, length) {
     for (let k = 1; k < length; k++) {
-        if (((a[from + k] - a[from] - b[from + k] + b[from]) & CHECKSUM_MASK) !== 0)
+        if (((a[from + k] - a[from] - b[from + k] + b[from]) & shape.checksumMask) !== 0)
             return false;
     }
     return true;
@@ -86,7 +86,7 @@ export function createPlaceFinder(pasted) {
                     if (shape.from !== from || shape.length !== length || shape.places.length > MOST_PLACES ||
                         !sameShape(shape.values, values, from, length))
                         continue;
-                    shape.places.push({ line: listingLine, shift: (shape.values[from] - values[from]) & CHECKSUM_MASK });
+                    shape.places.push({ line: listingLine, shift: (shape.values[from] - values[from]) & shape.checksumMask });
                 }
             }
         },

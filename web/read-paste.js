@@ -20,7 +20,7 @@ const MISREAD_LETTERS = /[OoQIl|SsGZzT]/g;
 // ones (NFKC, which also makes every no-break space a space), zero-width
 // characters and soft hyphens gone, Unicode's line and paragraph separators
 // and NEL as line ends.
-export function normalize(text) {
+function normalize(text) {
     return text.normalize('NFKC')
         .replace(/[\u00ad\u180e\u200b-\u200d\u2060\ufeff]/g, '')
         .replace(/[\u0085\u2028\u2029]/g, '\n');

@@ -2,7 +2,8 @@
 // differ from the listing's by one and the same amount, modulo 0x1000. A
 // handful of values says nothing of the kind: it takes at least
 // SHIFT_EVIDENCE of them, and most of those compared.
-const CHECKSUM_MASK = 0xfff;
+import { shape } from './listing-text.js';
+
 const SHIFT_EVIDENCE = 8;
 
 export const isShiftShown = (agreeing, compared) => agreeing >= SHIFT_EVIDENCE && 2 * agreeing > compared;
@@ -12,9 +13,9 @@ export const isShiftShown = (agreeing, compared) => agreeing >= SHIFT_EVIDENCE &
 // number. Every address with the same low 12 bits gives the same listing;
 // the lowest is named.
 export function otherStartAddress(shifts, compared, startAddress) {
-    for (let shift = 1; shift <= CHECKSUM_MASK; shift++) {
+    for (let shift = 1; shift <= shape.checksumMask; shift++) {
         if (isShiftShown(shifts[shift], compared))
-            return (startAddress + shift) & CHECKSUM_MASK;
+            return (startAddress + shift) & shape.checksumMask;
     }
     return null;
 }

@@ -6,8 +6,9 @@ const LOAD_WAIT_MS = 5000;
 
 export class ToolUnavailable extends Error {}
 
-// onState(state, detail): 'loading', 'ready', 'slow' (still loading after
-// LOAD_WAIT_MS) or 'unavailable' (detail: why).
+// onState(state, detail): 'loading', 'ready' (detail: the listing's shape
+// as the module states it), 'slow' (still loading after LOAD_WAIT_MS) or
+// 'unavailable' (detail: why).
 export function startTool({ onState }) {
     const pending = new Map();
     let nextId = 1;
@@ -36,7 +37,7 @@ export function startTool({ onState }) {
     worker.onmessage = ({ data }) => {
         if (data.type === 'ready') {
             clearTimeout(slow);
-            setState('ready');
+            setState('ready', data.shape);
         } else if (data.type === 'unavailable') {
             clearTimeout(slow);
             fail(data.message);

@@ -3,22 +3,17 @@
 // the comparison with a pasted one, and the download, each made by the
 // tool's own code over slices of the file (lister.js).
 import { LISTED_DIFFERENCES, comparePaste } from './compare.js';
-import { BLOCK_BYTES, LINE_CHARS, SHOWN_LINES, createLineParser, lineValues, splitLines } from './listing-text.js';
+import { SHOWN_LINES, createLineParser, learnShape, lineValues, shape, splitLines } from './listing-text.js';
 import { readThrough } from './file-slices.js';
-import { listBytes, scanStartAddress } from './lister.js';
+import { listBytes, listingShapeOf, scanStartAddress } from './lister.js';
 
 // A listing up to this long is kept whole for the page to show; past it,
 // only its first and last lines.
 const WHOLE_BYTES = 1024 * 1024;
-// The last lines, which the page shows, and one more, in which the first of
-// them starts.
-const TAIL_BYTES = (SHOWN_LINES + 1) * LINE_CHARS;
 const PROGRESS_MS = 100;
 const NEWLINE = 10;
 // A download is listed and written to disk this much of the file at a time.
 const PIECE_BYTES = 16 * 1024 * 1024;
-// Text is gathered into parts of a Blob of this size.
-const PART_BYTES = 16 * 1024 * 1024;
 
 let tool = null;
 let queue = Promise.resolve();
@@ -40,66 +35,43 @@ function startReader() {
     });
 }
 
-// Text out of the module's memory goes into buffers made once: a buffer
-// allocated for each write costs Chromium more than the copy into it.
-
-// The last `size` bytes of all added, in a ring.
-function lastBytes(size) {
-    const ring = new Uint8Array(size);
-    let total = 0;
-    return {
-        add(bytes) {
-            const kept = bytes.subarray(Math.max(0, bytes.length - size));
-            const at = (total + bytes.length - kept.length) % size;
-            const first = Math.min(kept.length, size - at);
-            ring.set(kept.subarray(0, first), at);
-            ring.set(kept.subarray(first), 0);
-            total += bytes.length;
-        },
-        // The bytes kept, oldest first.
-        get() {
-            if (total <= size)
-                return ring.slice(0, total);
-            const at = total % size;
-            const bytes = new Uint8Array(size);
-            bytes.set(ring.subarray(at));
-            bytes.set(ring.subarray(0, at), size - at);
-            return bytes;
-        },
-    };
-}
-
-// Keeps the first WHOLE_BYTES of the text and its last TAIL_BYTES; the rest
-// is only counted. Every line before the last is LINE_CHARS long, so the
-// lines are counted by the tail's line ends: a listing that ends with an
-// empty line ends with two of them.
+// The first WHOLE_BYTES of the text and its last lines; the rest is only
+// counted. The text comes a slice of the file at a time. Every line before
+// the last is a whole line long, so the lines are counted by the tail's line
+// ends: a listing that ends with an empty line ends with two of them.
 function headAndTail() {
-    const head = new Uint8Array(WHOLE_BYTES);
-    let headUsed = 0;
-    const tail = lastBytes(TAIL_BYTES);
+    // The last lines, which the page shows, and one more, in which the
+    // first of them starts.
+    const tailBytes = (SHOWN_LINES + 1) * shape.lineChars;
+    let head = new Uint8Array(0);
+    let tail = new Uint8Array(0);
     let total = 0;
+    const joined = (a, b) => {
+        const both = new Uint8Array(a.length + b.length);
+        both.set(a);
+        both.set(b, a.length);
+        return both;
+    };
     return {
         add(bytes) {
             total += bytes.length;
-            const toHead = Math.min(bytes.length, WHOLE_BYTES - headUsed);
-            head.set(bytes.subarray(0, toHead), headUsed);
-            headUsed += toHead;
-            tail.add(bytes);
+            if (head.length < WHOLE_BYTES)
+                head = joined(head, bytes.subarray(0, WHOLE_BYTES - head.length));
+            tail = joined(tail.subarray(Math.max(0, tail.length + bytes.length - tailBytes)),
+                          bytes.subarray(Math.max(0, bytes.length - tailBytes)));
         },
         finish() {
             const decoder = new TextDecoder();
-            let tailText = tail.get();
             // The kept tail may start within a line; the shown one does not.
-            if (total > tailText.length)
-                tailText = tailText.subarray(tailText.indexOf(NEWLINE) + 1);
-            const tailFirst = (total - tailText.length) / LINE_CHARS + 1;
+            const tailText = total > tail.length ? tail.subarray(tail.indexOf(NEWLINE) + 1) : tail;
+            const tailFirst = (total - tailText.length) / shape.lineChars + 1;
             const tailLineEnds = tailText.reduce((n, byte) => n + (byte === NEWLINE ? 1 : 0), 0);
             const emptyLine = total > 0 && tailText[tailText.length - 1] === NEWLINE &&
                 (total === 1 || tailText[tailText.length - 2] === NEWLINE);
             return {
                 bytes: total,
                 whole: total <= WHOLE_BYTES,
-                head: decoder.decode(head.subarray(0, headUsed)),
+                head: decoder.decode(head),
                 tail: decoder.decode(tailText),
                 tailFirst,
                 lines: tailFirst - 1 + tailLineEnds - (emptyLine ? 1 : 0),
@@ -126,14 +98,14 @@ const listWith = (job, fields) => listBytes({ ...job, module: tool.module, readS
 
 // The bytes of lines first to last (from 1) of a file of `size` bytes.
 function lineBytes(first, last, size) {
-    return { from: Math.min(size, BLOCK_BYTES * (first - 1)), to: Math.min(size, BLOCK_BYTES * last) };
+    return { from: Math.min(size, shape.blockBytes * (first - 1)), to: Math.min(size, shape.blockBytes * last) };
 }
 
 // The text of lines first to last (from 1) of the listing.
 async function listLines(job, first, last) {
     const { from, to } = lineBytes(first, last, job.file.size);
     // Every line and the empty one after them.
-    const text = blobBuilder((last - first + 1) * LINE_CHARS + 1);
+    const text = blobBuilder();
     const run = await listWith(job, { from, to, onText: text.add });
     const lines = await text.finish().text();
     failIfNotWhole(run);
@@ -241,40 +213,22 @@ function shownLines(outcome, texts) {
 async function addFileBytes(file, groups) {
     const blocks = new Map();
     for (const group of groups) {
-        const block = Math.floor(group.offset / BLOCK_BYTES);
+        const { blockBytes } = shape;
+        const block = Math.floor(group.offset / blockBytes);
         if (!blocks.has(block))
-            blocks.set(block, new Uint8Array(await file.slice(block * BLOCK_BYTES, (block + 1) * BLOCK_BYTES).arrayBuffer()));
-        const at = group.offset % BLOCK_BYTES;
+            blocks.set(block, new Uint8Array(await file.slice(block * blockBytes, (block + 1) * blockBytes).arrayBuffer()));
+        const at = group.offset % blockBytes;
         group.bytes = [...blocks.get(block).subarray(at, at + 8)];
     }
 }
 
-// Text copied out of the module's memory into a Blob, through one buffer
-// (of `size`, at most PART_BYTES) that becomes a part of the Blob, copied
-// into the browser's store, each time it is full.
-function blobBuilder(size = PART_BYTES) {
+// Text gathered into a Blob, a part for each slice's text, copied out of
+// the module's memory as it comes.
+function blobBuilder() {
     const parts = [];
-    const buffer = new Uint8Array(Math.min(size, PART_BYTES));
-    let used = 0;
-    const makePart = () => {
-        parts.push(new Blob([buffer.subarray(0, used)]));
-        used = 0;
-    };
     return {
-        add(bytes) {
-            for (let from = 0; from < bytes.length;) {
-                const n = Math.min(bytes.length - from, buffer.length - used);
-                buffer.set(bytes.subarray(from, from + n), used);
-                used += n;
-                from += n;
-                if (used === buffer.length)
-                    makePart();
-            }
-        },
-        finish() {
-            makePart();
-            return new Blob(parts, { type: 'text/plain' });
-        },
+        add: (bytes) => parts.push(new Blob([bytes])),
+        finish: () => new Blob(parts, { type: 'text/plain' }),
     };
 }
 
@@ -302,7 +256,9 @@ async function load() {
             throw new Error(`its WebAssembly module could not be loaded: ${error?.message ?? error}`);
         });
         tool = { module, readSlice: readThrough(await reader) };
-        postMessage({ type: 'ready' });
+        const listingShape = listingShapeOf(module);
+        learnShape(listingShape);
+        postMessage({ type: 'ready', shape: listingShape });
     } catch (error) {
         postMessage({ type: 'unavailable', message: String(error?.message ?? error) });
     }

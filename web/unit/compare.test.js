@@ -3,6 +3,7 @@
 // or pasting a printed listing: each must give the one right place.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import './listing-shape.js';
 import { comparePaste } from '../compare.js';
 import { placedAtStart } from '../place-runs.js';
 

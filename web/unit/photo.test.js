@@ -1,6 +1,7 @@
 // How a photo's reading is sorted, and how its page is found straight.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import './listing-shape.js';
 import { pageGeometry } from '../deskew.js';
 import { sortDisagreement, sortPhotoOutcome } from '../misreading.js';
 

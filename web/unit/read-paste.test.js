@@ -2,6 +2,7 @@
 // and text from PDFs and OCR programs is read as typed text is.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import './listing-shape.js';
 import { UNREADABLE, isEmpty, looksLikeListing, readPaste, readToken } from '../read-paste.js';
 
 const hex = (v) => v.toString(16).toUpperCase().padStart(3, '0');
