@@ -18,7 +18,8 @@ VANTREL_EXPORT(allocate) unsigned char* allocate(std::size_t size)
     return static_cast<unsigned char*>(std::malloc(size + 1));
 }
 
-VANTREL_EXPORT(scan_start_address) std::uint32_t scan_start_address(const char* text, std::size_t size)
+VANTREL_EXPORT(scan_start_address)
+std::uint32_t scan_start_address(const char* text, std::size_t size)
 {
     return vantrel::scan_address({text, size});
 }
@@ -28,10 +29,10 @@ VANTREL_EXPORT(scan_start_address) std::uint32_t scan_start_address(const char* 
 // a checksum. The page takes these from here, and states them nowhere else.
 VANTREL_EXPORT(listing_shape) const std::uint32_t* listing_shape()
 {
-    static constexpr std::uint32_t shape[] = {
-        static_cast<std::uint32_t>(vantrel::GROUP_BYTES),
-        static_cast<std::uint32_t>(vantrel::GROUPS_PER_LINE),
-        static_cast<std::uint32_t>(vantrel::VALUE_CHARS), vantrel::CHECKSUM_MASK};
+    static constexpr std::uint32_t shape[] = {static_cast<std::uint32_t>(vantrel::GROUP_BYTES),
+                                              static_cast<std::uint32_t>(vantrel::GROUPS_PER_LINE),
+                                              static_cast<std::uint32_t>(vantrel::VALUE_CHARS),
+                                              vantrel::CHECKSUM_MASK};
     return shape;
 }
 
@@ -47,5 +48,6 @@ std::size_t format_text(const unsigned char* in, std::size_t count, std::uint32_
                         int file_end, char* out)
 {
     return static_cast<std::size_t>(
-        vantrel::format_text(vantrel::chosen_routine(), in, count, address, file_end != 0, out) - out);
+        vantrel::format_text(vantrel::chosen_routine(), in, count, address, file_end != 0, out) -
+        out);
 }

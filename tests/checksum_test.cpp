@@ -11,6 +11,7 @@
 
 #include "listing/checksum.hpp"
 #include "listing/format_blocks.hpp"
+#include "tests/reference_listing.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -179,19 +180,10 @@ TEST_P(EveryRoutine, ReadsNothingPastItsInput)
         for (std::size_t i = 0; i < blocks * BLOCK_BYTES; ++i)
             input.bytes[i] = static_cast<unsigned char>(random());
         const std::uint32_t address = random();
-        std::string expected;
-        char value[8];
-        for (std::size_t offset = 0; offset < blocks * BLOCK_BYTES; offset += GROUP_BYTES) {
-            std::snprintf(
-                value, sizeof value, "%03X ",
-                group_checksum(input.bytes + offset, address + static_cast<std::uint32_t>(offset)));
-            expected += value;
-            if ((offset + GROUP_BYTES) % BLOCK_BYTES == 0)
-                expected += '\n';
-        }
         std::string text(blocks * LINE_CHARS, '!');
         routine.format(input.bytes, blocks, address, text.data());
-        ASSERT_EQ(text, expected) << blocks << " blocks";
+        ASSERT_EQ(text, reference_listing({input.bytes, blocks * BLOCK_BYTES}, address, false))
+            << blocks << " blocks";
     }
 #endif
 }

@@ -11,6 +11,7 @@
 #include "cli/run_tool.hpp"
 #include "listing/checksum.hpp"
 #include "listing/list_checksums.hpp"
+#include "tests/reference_listing.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -81,21 +82,10 @@ std::string listing_of(const bytes& content, std::uint32_t address)
     return text;
 }
 
-// The values of zero bytes are the low 12 bits of their addresses.
-std::string zero_values(std::uint32_t address, int count)
-{
-    std::string text;
-    char value[8];
-    for (int i = 0; i < count; ++i, address += 8) {
-        std::snprintf(value, sizeof value, "%03X ", address & 0xFFF);
-        text += value;
-    }
-    return text;
-}
-
 TEST(ListChecksums, LineShapesFollowTheLengthOfZeroFiles)
 {
-    const std::string full = zero_values(0x100, 16) + "\n";
+    const std::string fifteen = "100 108 110 118 120 128 130 138 140 148 150 158 160 168 170 ";
+    const std::string full = fifteen + "178 \n";
     const struct {
         std::size_t length;
         std::string expected;
@@ -104,40 +94,18 @@ TEST(ListChecksums, LineShapesFollowTheLengthOfZeroFiles)
         {1, "100 \n"},
         {8, "100 \n"},
         {20, "100 108 110 \n"},
-        {120, zero_values(0x100, 15) + "\n"},
+        {120, fifteen + "\n"},
         {121, full},
         {127, full},
         {128, full + "\n"},
         {129, full + "180 \n"},
-        {256, full + zero_values(0x180, 16) + "\n\n"},
+        {256, full + "180 188 190 198 1A0 1A8 1B0 1B8 1C0 1C8 1D0 1D8 1E0 1E8 1F0 1F8 \n\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(listing_of(bytes(c.length, 0), 0x100), c.expected) << c.length << " bytes";
 }
 
-// The plain way: one 128-byte block at a time, one formatted write
-// per value. The listing must match it byte for byte at every length.
-std::string block_by_block(const bytes& content, std::uint32_t address)
-{
-    std::string text;
-    char value[8];
-    for (std::size_t offset = 0;; offset += BLOCK_BYTES) {
-        unsigned char block[BLOCK_BYTES] = {};
-        const std::size_t n = std::min(BLOCK_BYTES, content.size() - offset);
-        std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(offset), n, block);
-        for (std::size_t g = 0; g < GROUPS_PER_LINE && g * GROUP_BYTES < n; ++g) {
-            std::snprintf(value, sizeof value, "%03X ",
-                          group_checksum(block + g * GROUP_BYTES, address));
-            text += value;
-            address += GROUP_BYTES;
-        }
-        text += '\n';
-        if (n < BLOCK_BYTES)
-            return text;
-    }
-}
-
-TEST(ListChecksums, MatchesBlockByBlockListingAcrossReadSizes)
+TEST(ListChecksums, MatchesTheReferenceListingAcrossReadSizes)
 {
     std::mt19937 random(3);
     const std::size_t kib64 = 65536;
@@ -152,13 +120,14 @@ TEST(ListChecksums, MatchesBlockByBlockListingAcrossReadSizes)
         for (auto& b : content)
             b = static_cast<unsigned char>(random());
         const std::uint32_t address = random();
-        ASSERT_EQ(listing_of(content, address), block_by_block(content, address))
+        ASSERT_EQ(listing_of(content, address), reference_listing(content, address))
             << length << " bytes from " << std::hex << address;
     }
     // Bytes of 0xFF just below the address wrap give the largest sums.
     const bytes full(2 * kib64 + 121, 0xFF);
     for (const std::uint32_t address : {0xFFFFFFFFu, 0xFFFFFF85u})
-        ASSERT_EQ(listing_of(full, address), block_by_block(full, address)) << std::hex << address;
+        ASSERT_EQ(listing_of(full, address), reference_listing(full, address))
+            << std::hex << address;
 }
 
 // Past the first read the reads grow; the addresses and bytes must run on
@@ -170,7 +139,7 @@ TEST(ListChecksums, MatchesBlockByBlockListingWhereReadsGrow)
         content[i] = static_cast<unsigned char>(i ^ i >> 11);
     const std::uint32_t address = 0x12345678;
     const std::string listing = listing_of(content, address);
-    const std::string expected = block_by_block(content, address);
+    const std::string expected = reference_listing(content, address);
     // The first difference, not a diff of half a megabyte of text.
     const auto [at, _] =
         std::mismatch(listing.begin(), listing.end(), expected.begin(), expected.end());
@@ -226,10 +195,9 @@ TEST(ListChecksums, ReadFailureKeepsOnlyWholeLines)
         EXPECT_EQ(list_checksums(in, 0, out), listing_status::read_failed);
         const std::string text = read_back(out);
         const std::size_t whole = good / BLOCK_BYTES;
-        const std::string expected = block_by_block(bytes(whole * BLOCK_BYTES, 1), 0);
-        // The block-by-block listing ends with the empty line of a whole
-        // length; the failed read gives no such line.
-        EXPECT_EQ(text, expected.substr(0, expected.size() - 1)) << good << " bytes";
+        // The lines of the blocks read whole, and no line of a file's end.
+        EXPECT_EQ(text, reference_listing(bytes(whole * BLOCK_BYTES, 1), 0, false))
+            << good << " bytes";
         std::fclose(in);
         std::fclose(out);
     }
