@@ -55,10 +55,11 @@ newer_node() {
     [[ ${1:-} == all ]] || return 0
     major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
     ((major >= 20)) && return 0
-    # That Node.js trusts only the certificates it was built with, not the
-    # system's, and a proxy that re-signs TLS is trusted through the system's
-    # store alone: point it there, unless the caller chose otherwise. sudo
-    # drops the variable, so it is handed on through env.
+    # npm runs on the node on the PATH. Debian's reads the system's
+    # certificates, through which a proxy that re-signs TLS is trusted; a
+    # Node.js built elsewhere (npm's registry's, as installed here) trusts
+    # only those it was built with. Point it at the system's, unless the
+    # caller chose otherwise. sudo drops the variable; env hands it on.
     if [[ -z ${NODE_EXTRA_CA_CERTS:-} && -f /etc/ssl/certs/ca-certificates.crt ]]; then
         export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt
     fi
