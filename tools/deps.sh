@@ -46,16 +46,31 @@ if [[ ${1:-} == all ]]; then
 fi
 
 # tools/wasi-run and Playwright need Node.js 20 or later, and Debian 12 has
-# 18: then npm installs Node.js 20 from its registry (the package node, into
-# /usr/local, which comes before /usr on the PATH). Run once the Debian
-# packages are there.
+# 18: then npm installs Node.js 20 from its registry (the package node: only
+# the node program, into /usr/local/bin, which comes before /usr/bin on the
+# PATH; npm stays Debian's, and runs on it from then on). Run once the
+# Debian packages are there.
 newer_node() {
     local major
     [[ ${1:-} == all ]] || return 0
     major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
     ((major >= 20)) && return 0
-    echo "deps: Node.js $(node --version 2>/dev/null) is older than 20: installing Node.js 20 with npm"
-    if ((EUID == 0)); then npm install --global node@20; else sudo npm install --global node@20; fi
+    # npm runs on the node on the PATH. Debian's reads the system's
+    # certificates, through which a proxy that re-signs TLS is trusted; a
+    # Node.js built elsewhere (npm's registry's, as installed here) trusts
+    # only those it was built with. Point it at the system's, unless the
+    # caller chose otherwise. sudo drops the variable; env hands it on.
+    if [[ -z ${NODE_EXTRA_CA_CERTS:-} && -f /etc/ssl/certs/ca-certificates.crt ]]; then
+        export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt
+    fi
+    echo "deps: Node.js $(node --version 2>/dev/null) is older than 20: installing Node.js 20 from npm's registry"
+    if ((EUID == 0)); then
+        npm install --global node@20
+    else
+        local keep=()
+        [[ -z ${NODE_EXTRA_CA_CERTS:-} ]] || keep=(NODE_EXTRA_CA_CERTS="$NODE_EXTRA_CA_CERTS")
+        sudo env "${keep[@]}" npm install --global node@20
+    fi
     hash -r
     major=$(node -p 'process.versions.node.split(".")[0]')
     ((major >= 20)) || { echo "deps: node is still $(node --version) on the PATH" >&2; exit 1; }

@@ -15,6 +15,12 @@ for needed in "$VANTREL_WEB_DIR/index.html" "$VANTREL_WEB_DIR/vantrel.wasm" "$VA
 done
 # Playwright's own browsers are not used, so none is downloaded.
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+# A Node.js from npm's registry (tools/deps.sh all installs one on Debian 12)
+# trusts only the certificates it was built with; behind a proxy that
+# re-signs TLS, npm ci needs the system's, unless the caller chose otherwise.
+if [[ -z ${NODE_EXTRA_CA_CERTS:-} && -f /etc/ssl/certs/ca-certificates.crt ]]; then
+    export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt
+fi
 npm ci --no-audit --no-fund
 node --test unit/*.test.js
 npx playwright test "$@"
