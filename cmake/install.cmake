@@ -1,9 +1,11 @@
 # What `cmake --install` puts where, and the packages CPack makes of it: on
-# Windows a folder (a zip) with the program, the README and the license; on
+# Windows a folder (a zip) with the program, the README and the docs it
+# links to, and the license; on
 # Linux the usual tree under the prefix and, from it, a Debian package.
 if(WIN32)
   install(TARGETS vantrel RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
+  install(DIRECTORY doc/ DESTINATION doc)
 else()
   include(GNUInstallDirs)
   install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

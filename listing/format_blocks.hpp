@@ -32,7 +32,7 @@ struct processor {};
 processor this_processor();
 
 // A routine, whether a processor can run it, and whether it is the one to
-// choose there (see the README's routine table for the figures behind it).
+// choose there (see the routine table in doc/speed.md for the figures behind it).
 struct named_routine {
     const char* name;
     block_routine format;

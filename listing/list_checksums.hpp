@@ -12,7 +12,7 @@ namespace vantrel {
 // The file is read in chunks, and the text of each written in one piece: a
 // short file in small static buffers, and once the first read has come back
 // full, the rest in chunks sixteen times larger, in memory of its own (see
-// long_file_memory.hpp). The README's "Speed and memory" says why these
+// long_file_memory.hpp). doc/speed.md, "Reads and memory", says why these
 // sizes. The output is the same as block by block.
 inline constexpr std::size_t FIRST_READ_BYTES = std::size_t{32} << 10;
 inline constexpr std::size_t LONG_READ_BYTES = std::size_t{512} << 10;

@@ -8,8 +8,8 @@ namespace vantrel {
 // Memory for the chunks of a long file and their text, at least `bytes`, or
 // none when the system has none to give (the listing then goes on in its own
 // small buffers). On Linux the kernel is asked to back it with a huge page:
-// one trap into the kernel where 4 KiB pages each take one (the README's
-// "Speed and memory" gives their cost).
+// one trap into the kernel where 4 KiB pages each take one (doc/speed.md,
+// "Reads and memory", gives their cost).
 struct free_long_memory {
     void operator()(unsigned char* memory) const;
 };

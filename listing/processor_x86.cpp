@@ -1,5 +1,5 @@
 // What an x86 processor and its system can run, read from CPUID and XCR0,
-// and where the 512-bit routine pays. The README's routine table gives what
+// and where the 512-bit routine pays. The routine table in doc/speed.md gives what
 // each routine needs and the figures behind the choice.
 #include <cpuid.h>
 
@@ -75,7 +75,7 @@ bool runs_avx512vbmi(const processor& cpu)
            has_all(cpu.leaf7_ecx, LEAF7_ECX_AVX512VBMI | LEAF7_ECX_AVX512VNNI);
 }
 
-// Where the README's routine table shows it faster than avx2, AMD's Zen 4
+// Where the routine table in doc/speed.md shows it faster than avx2, AMD's Zen 4
 // and Zen 5: not on the Intel processors measured, which have the
 // instructions too.
 bool pays_avx512vbmi(const processor& cpu)

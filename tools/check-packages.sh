@@ -7,8 +7,9 @@
 # armhf ones install into a scratch root and list the same under qemu;
 # each static tarball holds what it should, and its program lists the same
 # in a root that holds nothing but the program and the file (and for ARM
-# the static emulator); each Windows zip holds the program, the README and
-# the license, the web zip the page, its module and the license; SHA256SUMS
+# the static emulator); each Windows zip holds the program, the README, the
+# docs it links to and the license, the web zip the page, its module, the
+# engine that reads photos and the license; SHA256SUMS
 # lists every package and matches it; no binary holds the path it was built
 # in (as a whole path: tools/build-paths.sh). Then the packages are made
 # once more from a fresh clone of the commit, in another folder, later and
@@ -153,7 +154,8 @@ done
 for zip in "$dir"/vantrel-*-win32.zip "$dir"/vantrel-*-win64.zip; do
     top=$(basename "$zip" .zip)
     contents=$(unzip -Z1 "$zip" | sort)
-    [[ $contents == "$(printf '%s\n' "$top/LICENSE" "$top/README.md" "$top/vantrel.exe")" ]] || {
+    expected=$(cd "$root" && printf "$top/%s\n" LICENSE README.md vantrel.exe doc/ $(git ls-files doc) | sort)
+    [[ $contents == "$expected" ]] || {
         echo "$zip holds: $contents"
         exit 1
     }
