@@ -248,7 +248,7 @@ async function readPhotos(files) {
         try {
             let stopNow;
             const stopped = new Promise((resolve) => (stopNow = () => resolve(null)));
-            const read = await withProgress('photo', 'Reading the photo', null, (runJob, progress) =>
+            const read = await withProgress('photo', 'Reading the photo', null, (_, progress) =>
                 Promise.race([readPhoto(file, (step, fraction) => progress(fraction, step)), stopped]),
             () => {
                 stopReading();
@@ -269,6 +269,7 @@ async function readPhotos(files) {
     if (images.length > 0)
         compare();
 }
+
 async function save() {
     const run = listing;
     try {

@@ -7,17 +7,12 @@
 //   node bench/compare-speed.mjs [RUNS]
 // Serves VANTREL_WEB_DIR (default the wasm preset's staged page) and needs
 // the release build's tool (VANTREL_NATIVE) for the listing to paste.
-import { chromium } from '@playwright/test';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const here = fileURLToPath(new URL('.', import.meta.url));
-const webDir = process.env.VANTREL_WEB_DIR ?? join(here, '../../build/wasm/web');
-const native = process.env.VANTREL_NATIVE ?? join(here, '../../build/release/vantrel');
+import { native, startPage } from './page-server.mjs';
 const runs = Number(process.argv[2] ?? 3);
 
 const dir = mkdtempSync(join(tmpdir(), 'vantrel-compare-'));
@@ -30,24 +25,12 @@ pasted.splice(5000, 1);
 pasted[15000] = pasted[15000].replace(/^\S+/, (value) => (value === 'ABC' ? 'ABD' : 'ABC'));
 const text = `${pasted.join('\n')}\n`;
 
-const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', webDir, '0'],
-                     { stdio: ['ignore', 'pipe', 'ignore'] });
-const port = await new Promise((resolve) => server.stdout.on('data', (data) => {
-    const found = /port (\d+)/.exec(String(data));
-    if (found)
-        resolve(found[1]);
-}));
-const browser = await chromium.launch({
-    executablePath: process.env.VANTREL_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
-console.log(`machine: ${execFileSync('sh', ['-c', "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"]).toString().trim()}, ` +
-            `${execFileSync('nproc').toString().trim()} cores; Chromium ${browser.version()}`);
+const served = await startPage();
 console.log('run  verdict_s  longest_task_ms  verdict');
 try {
     for (let run = 1; run <= runs; run++) {
-        const page = await browser.newPage();
-        await page.goto(`http://127.0.0.1:${port}/index.html`);
+        const page = await served.browser.newPage();
+        await page.goto(served.url);
         await page.locator('#file').setInputFiles(path);
         await page.waitForSelector('#listing[data-state="done"]');
         await page.locator('#expected').evaluate((box, pasted) => {
@@ -84,7 +67,6 @@ try {
         await page.close();
     }
 } finally {
-    await browser.close();
-    server.kill();
+    await served.close();
     rmSync(dir, { recursive: true, force: true });
 }

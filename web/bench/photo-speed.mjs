@@ -7,51 +7,45 @@
 //   node bench/photo-speed.mjs [RUNS]
 // Serves VANTREL_WEB_DIR (default the wasm preset's staged page) and needs
 // the release build's tool (VANTREL_NATIVE).
-import { chromium } from '@playwright/test';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const here = fileURLToPath(new URL('.', import.meta.url));
-const webDir = process.env.VANTREL_WEB_DIR ?? join(here, '../../build/wasm/web');
-const native = process.env.VANTREL_NATIVE ?? join(here, '../../build/release/vantrel');
+import { makeTestPhotos, native, startPage } from './page-server.mjs';
 const runs = Number(process.argv[2] ?? 3);
 
 const dir = mkdtempSync(join(tmpdir(), 'vantrel-photo-speed-'));
-execFileSync('bash', [join(here, '../../tools/make-test-photos.sh'), native, dir], { stdio: 'ignore' });
+execFileSync('bash', [makeTestPhotos, native, dir], { stdio: 'ignore' });
 const { listed, photos } = JSON.parse(readFileSync(join(dir, 'manifest.json'), 'utf8'));
 
-const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', webDir, '0'],
-                     { stdio: ['ignore', 'pipe', 'ignore'] });
-const port = await new Promise((resolve) => server.stdout.on('data', (data) => {
-    const found = /port (\d+)/.exec(String(data));
-    if (found)
-        resolve(found[1]);
-}));
-const browser = await chromium.launch({
-    executablePath: process.env.VANTREL_CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
-console.log(`machine: ${execFileSync('sh', ['-c', "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"]).toString().trim()}, ` +
-            `${execFileSync('nproc').toString().trim()} cores; Chromium ${browser.version()}; load average ` +
-            readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' '));
+const served = await startPage();
 console.log('photo                        lines  seconds (each run; the first of a tab loads the engine)');
 try {
     const seconds = new Map(photos.map(({ photo }) => [photo, []]));
     for (let run = 0; run < runs; run++) {
-        const page = await browser.newPage();
-        await page.goto(`http://127.0.0.1:${port}/index.html`);
+        const page = await served.browser.newPage();
+        await page.goto(served.url);
         await page.locator('#file').setInputFiles(join(dir, listed));
         await page.waitForSelector('#listing[data-state="done"]');
         for (const { photo } of photos) {
             await page.locator('#expected').fill('');
-            const started = Date.now();
+            // Timed in the page: from the photo chosen to the verdict shown.
+            await page.evaluate(() => {
+                window.timed = {};
+                document.getElementById('photo').addEventListener('change', () => {
+                    window.timed.started = performance.now();
+                }, { once: true });
+                const comparison = document.getElementById('comparison');
+                new MutationObserver((changes, watcher) => {
+                    if (comparison.dataset.source === 'photo' && comparison.dataset.verdict) {
+                        window.timed.seconds = (performance.now() - window.timed.started) / 1000;
+                        watcher.disconnect();
+                    }
+                }).observe(comparison, { attributes: true });
+            });
             await page.locator('#photo').setInputFiles(join(dir, photo));
-            await page.waitForSelector('#comparison[data-source="photo"][data-verdict]:not([data-verdict=""])',
-                                      { timeout: 120_000 });
-            seconds.get(photo).push((Date.now() - started) / 1000);
+            await page.waitForFunction(() => window.timed.seconds !== undefined, null, { timeout: 120_000 });
+            seconds.get(photo).push(await page.evaluate(() => window.timed.seconds));
         }
         await page.close();
     }
@@ -60,7 +54,6 @@ try {
                     seconds.get(photo).map((s) => s.toFixed(1)).join(' '));
     }
 } finally {
-    await browser.close();
-    server.kill();
+    await served.close();
     rmSync(dir, { recursive: true, force: true });
 }

@@ -32,7 +32,9 @@ async function ownServer(dir = webDir) {
     };
 }
 
-test('reloads, lists and compares with the server stopped', async ({ page }) => {
+// Visits the page once, served by a server of its own, then stops the
+// server: from then on only the page's own copy can serve it.
+async function visitThenGoOffline(page) {
     const server = await ownServer();
     try {
         await page.goto(server.url);
@@ -40,6 +42,10 @@ test('reloads, lists and compares with the server stopped', async ({ page }) => 
     } finally {
         await server.stop();
     }
+}
+
+test('reloads, lists and compares with the server stopped', async ({ page }) => {
+    await visitThenGoOffline(page);
     expect(await page.evaluate(() => fetch('not-in-the-copy.txt').then(() => 'fetched', () => 'failed')))
         .toBe('failed');
     await page.reload();
@@ -53,13 +59,7 @@ test('reloads, lists and compares with the server stopped', async ({ page }) => 
 test('reads a photo with the server stopped, the engine from its own copy of one core', async ({ page }) => {
     const { listed, photos } = testPhotos();
     const photo = photos.find((p) => p.planted.length === 0);
-    const server = await ownServer();
-    try {
-        await page.goto(server.url);
-        await page.evaluate(() => navigator.serviceWorker.ready);
-    } finally {
-        await server.stop();
-    }
+    await visitThenGoOffline(page);
     const cores = await page.evaluate(async () => {
         const kept = await Promise.all((await caches.keys()).map(async (name) => (await caches.open(name)).keys()));
         return kept.flat().map((request) => request.url).filter((url) => url.includes('tesseract-core'));
