@@ -61,7 +61,8 @@ function valueItem(told, kind) {
         return [`a value put in before value ${told.place}`, `: pasted ${pastedText(told)}`,
                 { line: told.line, place: told.place }];
     }
-    const pasted = told.expected === null ? 'not pasted (left out)' : `pasted ${pastedText(told)}`;
+    const pasted = told.expected === null ? 'not pasted (left out)'
+        : `${told.fromPhoto ? 'read from the photo' : 'pasted'} ${pastedText(told)}`;
     return [`value ${told.place}`, ` listed ${hex3(told.listed)}, ${pasted}; ${whereText(told)}${bytesText(told)}`,
             data];
 }

@@ -81,7 +81,7 @@ export function sortPhotoOutcome(outcome, readingsOf) {
     for (const told of [...outcome.groups, ...outcome.unreadable]) {
         const sorted = sortDisagreement(told.listed, readingsOf(told));
         if (sorted === 'differs')
-            groups.push(told);
+            groups.push({ ...told, fromPhoto: true });
         else if (sorted === 'check')
             checks.push({ ...told, fromPhoto: true, text: told.text ?? (told.expected === null ? '' : hex3(told.expected)) });
     }
