@@ -128,8 +128,18 @@ test('lists 256 MiB with the progress bar moving and the page answering', async 
         appendFileSync(path, piece.map((b) => b ^ i));
     await saveThrough(page, 'stream');
     await page.goto('index.html');
+    // The bar's values as the page shows them, frame by frame: sampling them
+    // from here would miss most on a loaded machine.
+    await page.evaluate(() => {
+        const bar = document.getElementById('progress');
+        window.barShown = new Set();
+        const watch = () => {
+            window.barShown.add(bar.value);
+            requestAnimationFrame(watch);
+        };
+        requestAnimationFrame(watch);
+    });
     await page.locator('#file').setInputFiles(path);
-    const seen = new Set();
     let slowest = 0;
     for (let typed = 0; ; typed++) {
         // Each round trip to the page, input included, is answered at once
@@ -137,13 +147,12 @@ test('lists 256 MiB with the progress bar moving and the page answering', async 
         const started = Date.now();
         if ((await page.locator('#listing').getAttribute('data-state')) !== 'running')
             break;
-        seen.add(await page.locator('#progress').evaluate((bar) => bar.value));
         await page.locator('#expected').fill(`typed ${typed}`);
         await expect(page.locator('#expected')).toHaveValue(`typed ${typed}`);
         slowest = Math.max(slowest, Date.now() - started);
         await page.waitForTimeout(100);
     }
-    const between = [...seen].filter((value) => value > 0 && value < 1);
+    const between = await page.evaluate(() => [...window.barShown].filter((value) => value > 0 && value < 1));
     expect(between.length).toBeGreaterThanOrEqual(2);
     expect(slowest).toBeLessThan(2000);
     await expect(page.locator('#listing')).toHaveAttribute('data-state', 'done');
